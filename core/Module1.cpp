@@ -1,0 +1,143 @@
+#include "Module1.h"
+#include "NumberText.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <vector>
+
+Connection Conn;
+
+Value LookupValue(const QString &Table, const QString &Field, const QString &Condition, const Params &params)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Field, Table, Condition);
+    // On PostgreSQL a failed statement spoils the transaction around it; a
+    // savepoint keeps the caller's transaction usable after a failed lookup.
+    const bool savepoint = Conn.engine() == Engine::PostgreSQL && Conn.inTransaction();
+    try {
+        if (savepoint)
+            Conn.exec(QStringLiteral("SAVEPOINT lookup_value"));
+        Value v;
+        {
+            RecordSet rs = Conn.query(sql, params);
+            if (rs.next() && rs.fieldCount() > 0)
+                v = rs.value(0);
+        }
+        if (savepoint)
+            Conn.exec(QStringLiteral("RELEASE SAVEPOINT lookup_value"));
+        return v;
+    } catch (const DbError &) {
+        if (savepoint) {
+            try {
+                Conn.exec(QStringLiteral("ROLLBACK TO SAVEPOINT lookup_value"));
+            } catch (const DbError &) {
+            }
+        }
+        return Value();
+    }
+}
+
+int CountRows(const QString &Table, const QString &Condition, const Params &params)
+{
+    RecordSet rs = Conn.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Table, Condition), params);
+    return rs.next() ? int(rs.value(0).toInt()) : 0;
+}
+
+int NextID(const QString &Table, const QString &Field)
+{
+    RecordSet rs = Conn.query(QStringLiteral("SELECT max(%1) FROM %2").arg(Field, Table));
+    if (!rs.next())
+        return 1;
+    const Value top = rs.value(0);
+    if (top.isNull())
+        return 1;
+    return (top.toDecimal() + 1).toInt32(Rounding::HalfEven);
+}
+
+RecordSet OpenRecordset(const QString &SQL, const Params &params)
+{
+    return Conn.query(SQL, params);
+}
+
+void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params)
+{
+    RecordSet rs = OpenRecordset(SQL, params);
+    const int fields = rs.fieldCount();
+    QStringList header;
+    header.reserve(fields + 1);
+    header << QStringLiteral("S.NO");
+    for (int c = 0; c < fields; ++c)
+        header << rs.fieldName(c);
+
+    std::vector<QString> cells;
+    cells.reserve(size_t(fields + 1) * 64);
+    const QString zero = QStringLiteral("0");
+    int r = 0;
+    while (rs.next()) {
+        cells.push_back(QString::number(++r));
+        for (int c = 0; c < fields; ++c) {
+            const Value v = rs.value(c);
+            cells.push_back(v.isNull() ? zero : v.toText());
+        }
+    }
+    Grid.setContents(header, std::move(cells));
+    Grid.setColWidth(0, 0);
+    if (fields > 0)
+        Grid.setColWidth(1, 600);
+    for (int c = 2; c <= fields; ++c)
+        Grid.setColWidth(c, 1500);
+}
+
+void FillCombo(const QString &SQL, ComboBox &Combo, const Params &params)
+{
+    Combo.Clear();
+    RecordSet rs = Conn.query(SQL, params);
+    const QString gap(6, QLatin1Char(' '));
+    QStringList items;
+    while (rs.next()) {
+        const QString first = rs.value(0).toText();
+        const QString second = rs.fieldCount() > 1 ? rs.value(1).toText() : QString();
+        items << first + gap + second;
+    }
+    if (items.isEmpty())
+        return;
+    Combo.addItems(items);
+    Combo.setListIndex(0);
+}
+
+int DigitKeyFilter(int KeyAscii)
+{
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 13)
+        return KeyAscii;
+    return 0;
+}
+
+namespace {
+class DigitsOnly : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            // Keys that type nothing (arrows, Delete, Home) are no key presses
+            // of a text box and pass.
+            if (!text.isEmpty() && DigitKeyFilter(text.at(0).unicode()) == 0)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void AcceptDigitsOnly(QLineEdit *box)
+{
+    box->installEventFilter(new DigitsOnly(box));
+}
+
+int LeadingKey(const QString &itemText)
+{
+    return ReadNumber(itemText).toInt32(Rounding::TowardZero);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The connection every window uses and the shared data-access and form
+// helpers.
+//
+// Conditions and queries take "?" placeholders with their values in a list:
+//   LookupValue("USR", "PW", "UID=?", {uid})
+// Table and column names are the program's own constants, never typed input.
+
+#include "ComboBox.h"
+#include "Connection.h"
+#include "FlexGrid.h"
+#include "Value.h"
+
+#include <QString>
+
+class QLineEdit;
+
+// The one database connection, opened at sign-in (or by the administrator
+// shortcut) and shared by every window.
+extern Connection Conn;
+
+// The first column of the first row of "SELECT Field FROM Table WHERE
+// Condition". No row, or any failure: the Empty value, with no message.
+Value LookupValue(const QString &Table, const QString &Field, const QString &Condition,
+                  const Params &params = {});
+// The number of rows of Table that match Condition. Failures throw DbError.
+int CountRows(const QString &Table, const QString &Condition, const Params &params = {});
+// The highest value of Field in Table plus one; 1 for an empty table.
+int NextID(const QString &Table, const QString &Field);
+// Runs a query for reading from the first row to the last.
+RecordSet OpenRecordset(const QString &SQL, const Params &params = {});
+// Fills Grid from a query: row 0 the bold header of column names, column 0
+// the hidden running number ("S.NO"), a NULL shown as "0"; widths 0, 600
+// and 1500 twips for the rest.
+void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params = {});
+// Fills Combo with "first column" + six blanks + "second column" per row and
+// selects the first item (raising its Click as a user's choice would).
+void FillCombo(const QString &SQL, ComboBox &Combo, const Params &params = {});
+// Digits, Backspace (8) and Enter (13) pass unchanged; every other key code
+// gives 0, which cancels the key.
+int DigitKeyFilter(int KeyAscii);
+// Makes an entry box take only what DigitKeyFilter lets through.
+void AcceptDigitsOnly(QLineEdit *box);
+// The key at the front of a combo item ("12      Tea" -> 12); 0 when none.
+int LeadingKey(const QString &itemText);

@@ -1,0 +1,1 @@
+// The masterdata subsystem's windows come here.

@@ -1,0 +1,201 @@
+#include "NumberText.h"
+
+#include <QLocale>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+// Reading stops at the first character that cannot continue the number. Very
+// long digit strings never fail:
+//  - a whole part beyond the 64-bit mantissa range is clamped to the largest
+//    representable whole number (9223372036854775807, or
+//    -9223372036854775808 for a negative text) and its decimals are ignored;
+//  - decimals are kept as long as they fit (at most 18 of them, and only as
+//    many as the 64-bit mantissa can hold with the whole part); the rest are
+//    cut off (toward zero), never rounded.
+Decimal ReadNumber(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t mag = 0;
+    bool clamped = false;
+    int digits = 0;
+    for (; i < n && isDigit(text[i]); ++i, ++digits) {
+        const uint64_t d = uint64_t(text[i].unicode() - u'0');
+        if (clamped)
+            continue;
+        if (mag > (limit - d) / 10) {
+            clamped = true;
+            mag = limit;
+        } else {
+            mag = mag * 10 + d;
+        }
+    }
+    int scale = 0;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        bool full = clamped;
+        for (; i < n && isDigit(text[i]); ++i, ++digits) {
+            if (full)
+                continue;
+            const uint64_t d = uint64_t(text[i].unicode() - u'0');
+            if (scale == Decimal::MaxScale || mag > (limit - d) / 10) {
+                full = true;
+                continue;
+            }
+            mag = mag * 10 + d;
+            ++scale;
+        }
+    }
+    if (digits == 0)
+        return Decimal();
+    int64_t m = 0;
+    if (!negative)
+        m = int64_t(mag);
+    else if (mag == limit)
+        m = std::numeric_limits<int64_t>::min();
+    else
+        m = -int64_t(mag);
+    return Decimal::fromParts(m, scale);
+}
+
+namespace {
+
+// Splits a number format into its grouping flag and decimal count. Accepted:
+// a whole part made of '#', ',' and '0' (a ',' asks for grouping), then
+// optionally '.' and any count of '0'. False for anything else.
+bool parseFormat(const QString &format, bool *grouping, int *decimals)
+{
+    const qsizetype point = format.indexOf(u'.');
+    const QStringView whole = point < 0 ? QStringView(format) : QStringView(format).left(point);
+    const QStringView frac = point < 0 ? QStringView() : QStringView(format).mid(point + 1);
+    if (whole.isEmpty() || !whole.endsWith(u'0'))
+        return false;
+    *grouping = false;
+    for (QChar c : whole) {
+        if (c == u',')
+            *grouping = true;
+        else if (c != u'#' && c != u'0')
+            return false;
+    }
+    for (QChar c : frac) {
+        if (c != u'0')
+            return false;
+    }
+    *decimals = int(frac.size());
+    return true;
+}
+
+} // namespace
+
+// Formats other than the accepted shapes (see parseFormat) print the plain
+// text form, like "General".
+QString FormatNumber(const Decimal &value, const QString &format)
+{
+    bool grouping = false;
+    int decimals = 0;
+    if (format.isEmpty() || format.compare(u"General", Qt::CaseInsensitive) == 0
+        || !parseFormat(format, &grouping, &decimals))
+        return value.toString();
+    // toFixed rounds half away from zero and never prints "-0".
+    QString text = value.toFixed(decimals);
+    if (!grouping)
+        return text;
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    qsizetype end = text.indexOf(u'.');
+    if (end < 0)
+        end = text.size();
+    for (qsizetype pos = end - 3; pos > start; pos -= 3)
+        text.insert(pos, u',');
+    return text;
+}
+
+void RunningSum::add(const Decimal &value)
+{
+    // Exact sum first, then one rounding to a whole number (half to even);
+    // toInt32 throws std::overflow_error outside the 32-bit range. The sum is
+    // only stored when everything succeeded.
+    const Decimal sum = Decimal(m_sum) + value;
+    m_sum = sum.toInt32(Rounding::HalfEven);
+}
+
+QString FormatDate(const QDate &date, const QString &pattern)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, pattern);
+}
+
+QString ShortDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString LongDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::LongFormat);
+}
+
+namespace {
+
+// The locale's long time format without its time zone part: removes the
+// unquoted "t" run, brackets that held only it ("(t)", "[t]") and the blanks
+// and comma that separated it from the rest ("h:mm:ss AP, t").
+QString withoutTimeZone(const QString &format)
+{
+    QString out;
+    bool quoted = false;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            out += c;
+            continue;
+        }
+        if (quoted || c != u't') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < n && format[i + 1] == u't')
+            ++i;
+        if (!out.isEmpty() && i + 1 < n
+            && ((out.back() == u'(' && format[i + 1] == u')')
+                || (out.back() == u'[' && format[i + 1] == u']'))) {
+            out.chop(1);
+            ++i;
+        }
+        if (!out.trimmed().isEmpty()) {
+            while (!out.isEmpty() && (out.back().isSpace() || out.back() == u','))
+                out.chop(1);
+        } else {
+            while (i + 1 < n && format[i + 1].isSpace())
+                ++i;
+        }
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+QString TimeText(const QTime &time)
+{
+    const QLocale locale;
+    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}

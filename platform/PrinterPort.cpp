@@ -1,0 +1,55 @@
+#include "PrinterPort.h"
+
+#include "ReportRenderer.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace Printer {
+namespace {
+SystemPrinter &systemPrinter()
+{
+    static SystemPrinter p;
+    return p;
+}
+
+Port *&installed()
+{
+    static Port *p = nullptr;
+    return p;
+}
+} // namespace
+
+Port &port()
+{
+    Port *p = installed();
+    return p ? *p : systemPrinter();
+}
+
+Port *setPort(Port *p)
+{
+    Port *old = &port();
+    installed() = p;
+    return old;
+}
+
+void SystemPrinter::print(const ReportLayout &report)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw PrintError(QStringLiteral("No default printer is installed."));
+
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(report.caption());
+    printer.setFullPage(false);
+    const QMarginsF m = report.marginsTwips();
+    printer.setPageMargins(QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20),
+                           QPageLayout::Point);
+
+    ReportRenderer renderer(report);
+    renderer.render(printer);
+    if (printer.printerState() == QPrinter::Error)
+        throw PrintError(QStringLiteral("The report could not be printed on %1.").arg(info.printerName()));
+}
+
+} // namespace Printer

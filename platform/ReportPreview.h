@@ -1,0 +1,99 @@
+#pragma once
+// The preview window of a report layout: a window of its own, not modal,
+// titled with the layout's caption, with page navigation, zoom, printing
+// through the print dialog and export to a PDF file.
+//
+// Each layout has at most one preview, made on first use and hidden (not
+// freed) between runs. Only the page on screen is drawn, so a report of
+// thousands of pages pages as fast as a short one; printing and exporting
+// show their progress and can be stopped.
+
+#include "ReportRenderer.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressDialog;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    // The layout's preview, made (hidden) when it has none yet.
+    static ReportPreview &of(ReportLayout &layout);
+    // The layout's preview, or nullptr when none was made.
+    static ReportPreview *find(const ReportLayout &layout);
+    // Hides the layout's preview if it is shown.
+    static void hideFor(const ReportLayout &layout);
+
+    ~ReportPreview() override;
+
+    ReportLayout &layout() const { return m_layout; }
+    // Lays the layout's current data out on its pages and shows page 1.
+    void refresh();
+    int pageCount() const { return m_renderer.pageCount(); }
+    int currentPage() const { return m_page; } // 0-based
+    void setPage(int page);
+    double zoom() const { return m_zoom; }     // 1.0 is 100 %
+    void setZoom(double zoom);
+    // Writes the report to a PDF file, with progress; false when stopped.
+    // Throws PrintError when the file cannot be written.
+    bool exportPdf(const QString &fileName);
+
+public slots:
+    void printWithDialog();
+    void exportWithDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    explicit ReportPreview(ReportLayout &layout);
+    void showPage();
+    ReportRenderer::Progress progressIn(QProgressDialog &dialog, const QString &what);
+    void backToScreen();
+
+    ReportLayout &m_layout;
+    ReportRenderer m_renderer;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    bool m_fitWidth = false;
+
+    QToolButton *m_first, *m_prev, *m_next, *m_last;
+    QSpinBox *m_pageBox;
+    QLabel *m_pageOf;
+    QComboBox *m_zoomBox;
+    QScrollArea *m_scroll;
+    QLabel *m_pageView;
+};
+
+// Feedback while a long report is prepared (its rows read): after half a
+// second a progress window appears, counting the rows, and the program's
+// windows keep painting. User input waits until the report is ready.
+class ReportProgress {
+public:
+    explicit ReportProgress(const QString &caption);
+    ~ReportProgress();
+    ReportProgress(const ReportProgress &) = delete;
+    ReportProgress &operator=(const ReportProgress &) = delete;
+    // Reports that `rows` rows have been read so far.
+    void rowsRead(int rows)
+    {
+        if ((rows & 255) == 0)
+            update(rows);
+    }
+    // Whether the progress window was shown.
+    bool shown() const { return m_dialog != nullptr; }
+
+private:
+    void update(int rows);
+    QString m_caption;
+    QElapsedTimer m_timer;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};

@@ -1,0 +1,325 @@
+#include "ReportRenderer.h"
+
+#include "NumberText.h"
+#include "PrinterPort.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <cmath>
+
+namespace {
+constexpr int LinePen = 15;       // twips: a thin rule, one screen pixel at 100 %
+constexpr int CornerRadius = 120; // twips, for rounded boxes and bands
+
+int alignFlags(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+bool isText(ItemKind k)
+{
+    return k == ItemKind::Label || k == ItemKind::TextBox || k == ItemKind::Function;
+}
+
+size_t slot(SectionKind k) { return size_t(int(k) - 1); }
+} // namespace
+
+ReportRenderer::ReportRenderer(const ReportLayout &layout) : m_layout(layout) {}
+
+int ReportRenderer::sectionHeight(SectionKind kind) const
+{
+    const ReportSection &s = m_layout.section(kind);
+    return s.visible ? qMax(0, s.height) : 0;
+}
+
+int ReportRenderer::layoutBodyHeight() const
+{
+    const QSizeF paper = m_layout.pageSize().size(QPageSize::Point);
+    const QMarginsF m = m_layout.marginsTwips();
+    return int(std::floor(paper.height() * 20.0 - m.top() - m.bottom()));
+}
+
+QString ReportRenderer::functionText(const QString &itemName) const
+{
+    for (const auto &list : m_prepared)
+        for (const Prepared &p : list)
+            if (p.item->kind == ItemKind::Function && p.item->name.compare(itemName, Qt::CaseInsensitive) == 0)
+                return p.text;
+    return QString();
+}
+
+void ReportRenderer::prepare()
+{
+    const ReportData &data = m_layout.data();
+    const QString date = LongDate(data.date.isValid() ? data.date : QDate());
+    for (int k = 1; k <= 5; ++k) {
+        std::vector<Prepared> &out = m_prepared[size_t(k - 1)];
+        out.clear();
+        for (const ReportItem &item : m_layout.section(SectionKind(k)).items) {
+            Prepared p;
+            p.item = &item;
+            p.spec = item.hasFont ? item.font : m_layout.defaultFont();
+            p.rect = QRect(item.rect.left, item.rect.top, item.rect.width, item.rect.height);
+            if (isText(item.kind)) {
+                p.font = ReportFont(p.spec);
+                p.family = p.font.family();
+                if (p.rect.height() <= 0)
+                    p.rect.setHeight(int(std::ceil(QFontMetricsF(p.font).height())));
+            }
+            switch (item.kind) {
+            case ItemKind::Label:
+                p.text = item.caption;
+                p.text.replace(QLatin1String("%D"), date);
+                break;
+            case ItemKind::TextBox:
+                p.column = data.columnIndex(item.dataField);
+                break;
+            case ItemKind::Function: {
+                const int col = data.columnIndex(item.dataField);
+                if (item.function == FunctionKind::RowCount) {
+                    // Counts rows: the column it names does not matter.
+                    p.text = item.format.apply(Value(static_cast<long long>(data.rows.size())));
+                } else if (col >= 0) {
+                    Decimal sum;
+                    for (const auto &row : data.rows)
+                        sum += row[size_t(col)].toDecimal();
+                    p.text = item.format.apply(Value(sum));
+                } // a sum over a column the data lacks prints nothing
+                break;
+            }
+            default:
+                break;
+            }
+            out.push_back(std::move(p));
+        }
+    }
+}
+
+void ReportRenderer::paginate(int bodyHeight)
+{
+    prepare();
+    m_pages.clear();
+    const int rh = sectionHeight(SectionKind::ReportHeader);
+    const int ph = sectionHeight(SectionKind::PageHeader);
+    const int pf = sectionHeight(SectionKind::PageFooter);
+    const int dh = sectionHeight(SectionKind::Detail);
+    const int rf = sectionHeight(SectionKind::ReportFooter);
+    const int bottom = bodyHeight - pf; // the page footer's top
+    const int rows = m_layout.rowCount();
+
+    // A fresh page holds only its page header; it takes at least one row,
+    // so that a report always ends.
+    auto fresh = [](const ReportPage &pg) { return !pg.reportHeader && pg.rowCount == 0; };
+    ReportPage page;
+    page.reportHeader = true;
+    int y = rh + ph;
+    int next = 0;
+    while (next < rows) {
+        int fit = dh <= 0 ? rows - next : (bottom - y) / dh;
+        if (fit <= 0) {
+            if (!fresh(page)) {
+                m_pages.push_back(page);
+                page = ReportPage();
+                page.firstRow = next;
+                y = ph;
+                continue;
+            }
+            fit = 1;
+        }
+        fit = qMin(fit, rows - next);
+        page.rowCount += fit;
+        next += fit;
+        y += fit * qMax(0, dh);
+        if (next < rows) {
+            m_pages.push_back(page);
+            page = ReportPage();
+            page.firstRow = next;
+            y = ph;
+        }
+    }
+    if (y + rf > bottom && !fresh(page)) {
+        m_pages.push_back(page);
+        page = ReportPage();
+        page.firstRow = rows;
+        y = ph;
+    }
+    page.reportFooterTop = y;
+    m_pages.push_back(page);
+    m_bodyHeight = bodyHeight;
+}
+
+void ReportRenderer::beginTwips(QPainter &painter, double dpiX, double dpiY, const QPointF &originTwips)
+{
+    painter.scale(dpiX / 1440.0, dpiY / 1440.0);
+    painter.translate(originTwips);
+}
+
+void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int page, int row)
+{
+    const ReportSection &section = m_layout.section(kind);
+    if (!section.visible)
+        return;
+    const ReportData &data = m_layout.data();
+    for (const Prepared &prep : m_prepared[slot(kind)]) {
+        const ReportItem &item = *prep.item;
+        if (!item.visible)
+            continue;
+        const QRect r = prep.rect.translated(0, top);
+        QString text;
+        switch (item.kind) {
+        case ItemKind::Line:
+            p.setPen(QPen(item.foreColor, LinePen, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(r.left(), r.top(), r.left() + prep.rect.width(), r.top() + prep.rect.height());
+            break;
+        case ItemKind::RoundedBox:
+        case ItemKind::Band: {
+            const qreal radius = qMin<qreal>(CornerRadius, qMin(r.width(), r.height()) / 4.0);
+            if (item.kind == ItemKind::Band)
+                p.setPen(Qt::NoPen);
+            else
+                p.setPen(QPen(item.foreColor, LinePen));
+            p.setBrush(item.backColor.isValid() ? QBrush(item.backColor) : QBrush(Qt::NoBrush));
+            p.drawRoundedRect(QRectF(r), radius, radius);
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+        case ItemKind::TextBox:
+            if (row >= 0 && prep.column >= 0)
+                text = item.format.apply(data.rows[size_t(row)][size_t(prep.column)]);
+            [[fallthrough]];
+        case ItemKind::Label:
+        case ItemKind::Function:
+            if (item.kind != ItemKind::TextBox)
+                text = prep.text;
+            if (item.backColor.isValid())
+                p.fillRect(r, item.backColor);
+            if (!text.isEmpty()) {
+                p.setFont(prep.font);
+                p.setPen(item.foreColor);
+                const int flags = alignFlags(item.align) | Qt::AlignTop
+                                  | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+                p.drawText(r, flags, text);
+            }
+            break;
+        }
+        if (m_recording) {
+            DrawnItem d;
+            d.page = page;
+            d.section = kind;
+            d.row = kind == SectionKind::Detail ? row : -1;
+            d.name = item.name;
+            d.kind = item.kind;
+            d.text = text;
+            d.rect = r;
+            d.align = item.align;
+            if (isText(item.kind)) {
+                d.family = QFontInfo(prep.font).family();
+                d.pointSize = prep.spec.size;
+                d.bold = prep.font.bold();
+                d.italic = prep.font.italic();
+            }
+            m_drawn.push_back(std::move(d));
+        }
+    }
+}
+
+void ReportRenderer::drawPage(QPainter &painter, int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const ReportPage &pg = m_pages[size_t(page)];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    int y = 0;
+    if (pg.reportHeader) {
+        drawSection(painter, SectionKind::ReportHeader, y, page, -1);
+        y += sectionHeight(SectionKind::ReportHeader);
+    }
+    drawSection(painter, SectionKind::PageHeader, y, page, -1);
+    y += sectionHeight(SectionKind::PageHeader);
+    const int dh = sectionHeight(SectionKind::Detail);
+    for (int r = pg.firstRow; r < pg.firstRow + pg.rowCount; ++r, y += dh)
+        drawSection(painter, SectionKind::Detail, y, page, r);
+    if (pg.reportFooterTop >= 0)
+        drawSection(painter, SectionKind::ReportFooter, pg.reportFooterTop, page, -1);
+    drawSection(painter, SectionKind::PageFooter, m_bodyHeight - sectionHeight(SectionKind::PageFooter), page, -1);
+    painter.restore();
+}
+
+bool ReportRenderer::render(QPagedPaintDevice &device, const Progress &progress, int first, int last)
+{
+    const QRectF body = device.pageLayout().paintRect(QPageLayout::Point);
+    paginate(int(std::floor(body.height() * 20.0)));
+    if (last < 0 || last >= pageCount())
+        last = pageCount() - 1;
+    first = qBound(0, first, last);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError(QStringLiteral("The printer could not be started for the report \"%1\".")
+                             .arg(m_layout.caption()));
+    const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device.newPage()) {
+            painter.end();
+            throw PrintError(QStringLiteral("The printer did not accept page %1 of the report \"%2\".")
+                                 .arg(page + 1).arg(m_layout.caption()));
+        }
+        painter.save();
+        beginTwips(painter, dpiX, dpiY);
+        drawPage(painter, page);
+        painter.restore();
+        if (progress && !progress(page - first + 1, last - first + 1)) {
+            painter.end();
+            return false;
+        }
+    }
+    if (!painter.end())
+        throw PrintError(QStringLiteral("The report \"%1\" could not be finished on the printer.")
+                             .arg(m_layout.caption()));
+    return true;
+}
+
+bool ReportRenderer::writePdf(const QString &fileName, const Progress &progress)
+{
+    QPdfWriter pdf(fileName);
+    pdf.setResolution(1440); // one device unit is one twip
+    pdf.setTitle(m_layout.caption());
+    pdf.setCreator(QStringLiteral("Corvanta"));
+    const QMarginsF m = m_layout.marginsTwips();
+    pdf.setPageLayout(QPageLayout(m_layout.pageSize(), QPageLayout::Portrait,
+                                  QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20),
+                                  QPageLayout::Point));
+    try {
+        return render(pdf, progress);
+    } catch (const PrintError &) {
+        throw PrintError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
+    }
+}
+
+QImage ReportRenderer::pageImage(int page, double dpi)
+{
+    const QSizeF paper = m_layout.pageSize().size(QPageSize::Inch);
+    QImage image(qMax(1, qRound(paper.width() * dpi)), qMax(1, qRound(paper.height() * dpi)),
+                 QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QMarginsF m = m_layout.marginsTwips();
+    beginTwips(painter, dpi, dpi, QPointF(m.left(), m.top()));
+    drawPage(painter, page);
+    painter.end();
+    return image;
+}

@@ -1,0 +1,1 @@
+// The sales subsystem's windows come here.

@@ -1,0 +1,25 @@
+# Installs the Debian packages that building, running and testing need.
+# Idempotent: installs only what is missing. Sourced by run.sh and test.sh.
+tabrel_install_deps() {
+  local pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+              libsqlite3-dev libsodium-dev postgresql fonts-dejavu-core fonts-liberation)
+  pkgs+=("$@")
+  local missing=() p
+  for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" </dev/null >/dev/null
+  fi
+}
+
+tabrel_build() {
+  local type=$1 dir=$2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}

@@ -1,0 +1,247 @@
+// The list grid and combo box stand-ins: the behaviour the windows rely on.
+
+#include "ComboBox.h"
+#include "FlexGrid.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+class TstWidgets : public QObject {
+    Q_OBJECT
+
+    // A grid of `rows` data rows: header "#", "Name", "Qty"; cells "<r>",
+    // "name<r>", "<r>.50".
+    static void fill(FlexGrid &g, int rows)
+    {
+        std::vector<QString> cells;
+        for (int r = 1; r <= rows; ++r)
+            cells.insert(cells.end(), {QString::number(r), QStringLiteral("name%1").arg(r),
+                                       QStringLiteral("%1.50").arg(r)});
+        g.setContents({"#", "Name", "Qty"}, std::move(cells));
+    }
+    static int alignmentOf(const FlexGrid &g, int row, int col)
+    {
+        return g.model()->index(row - g.FixedRows(), col).data(Qt::TextAlignmentRole).toInt()
+             & Qt::AlignHorizontal_Mask;
+    }
+
+private slots:
+    void setContentsShape()
+    {
+        FlexGrid g;
+        fill(g, 3);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.Cols(), 3);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.model()->rowCount(), 3);
+        QVERIFY(!g.horizontalHeader()->isHidden());
+        QCOMPARE(g.TextMatrix(0, 1), QString("Name"));
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Name"));
+        QCOMPARE(g.TextMatrix(2, 1), QString("name2"));
+        QCOMPARE(g.TextMatrix(3, 2), QString("3.50"));
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY(g.CellFontBold(0, c));
+            QVERIFY(!g.CellFontBold(1, c));
+        }
+        QVERIFY(g.model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(g.Row(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(4, 0));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(0, 3));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setTextMatrix(-1, 0, "x"));
+
+        g.setCellFontBold(2, 1, true);
+        QVERIFY(g.CellFontBold(2, 1));
+        QVERIFY(g.model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
+
+        // A bulk fill of 100,000 rows (its speed is measured elsewhere).
+        std::vector<QString> big(100000 * 5, QStringLiteral("x"));
+        g.setContents({"a", "b", "c", "d", "e"}, std::move(big));
+        QCOMPARE(g.Rows(), 100001);
+        QCOMPARE(g.Cols(), 5);
+        QCOMPARE(g.TextMatrix(100000, 4), QString("x"));
+        QVERIFY(!g.CellFontBold(2, 1)); // formats replaced
+
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 g.setContents({"a", "b"}, std::vector<QString>(3)));
+    }
+
+    void growAndShrink()
+    {
+        FlexGrid g;
+        fill(g, 3);
+        g.setRows(6);
+        QCOMPARE(g.Rows(), 6);
+        QCOMPARE(g.model()->rowCount(), 5);
+        QCOMPARE(g.TextMatrix(5, 1), QString());
+        QCOMPARE(g.TextMatrix(3, 1), QString("name3"));
+        g.setTextMatrix(5, 2, "x");
+        QCOMPARE(g.TextMatrix(5, 2), QString("x"));
+        g.setRows(3);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 1), QString("name2"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(3, 1));
+
+        g.setCols(5);
+        QCOMPARE(g.Cols(), 5);
+        QCOMPARE(g.ColWidth(4), 1500);
+        QCOMPARE(g.TextMatrix(2, 4), QString());
+        QCOMPARE(g.TextMatrix(2, 2), QString("2.50"));
+        g.setCols(2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.TextMatrix(0, 1), QString("Name"));
+        QCOMPARE(g.TextMatrix(1, 1), QString("name1"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(1, 2));
+
+        g.setRows(1); // header only
+        QCOMPARE(g.Row(), -1);
+        g.setRows(2);
+        QCOMPARE(g.Row(), 1);
+
+        g.Clear();
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.TextMatrix(0, 1), QString());
+        QVERIFY(g.CellFontBold(0, 1));
+
+        g.setFixedRows(0);
+        QVERIFY(g.horizontalHeader()->isHidden());
+        QCOMPARE(g.model()->rowCount(), 2);
+        g.setRow(0);
+        QCOMPARE(g.Row(), 0);
+    }
+
+    void widthsAndAlignment()
+    {
+        FlexGrid g;
+        fill(g, 2);
+        g.setColWidth(0, 0);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 1000);
+        QVERIFY(g.isColumnHidden(0));
+        QCOMPARE(g.ColWidth(0), 0);
+        QCOMPARE(g.columnWidth(1), 100);
+        QCOMPARE(g.ColWidth(2), 1000);
+        QCOMPARE(g.columnWidth(2), 67);
+        fill(g, 2); // a refill keeps the widths
+        QVERIFY(g.isColumnHidden(0));
+        QCOMPARE(g.columnWidth(2), 67);
+        g.setColWidth(0, 300);
+        QVERIFY(!g.isColumnHidden(0));
+        QCOMPARE(g.columnWidth(0), 20);
+
+        QCOMPARE(alignmentOf(g, 1, 1), int(Qt::AlignLeft));  // General: text
+        QCOMPARE(alignmentOf(g, 1, 2), int(Qt::AlignRight)); // General: number
+        g.setTextMatrix(1, 2, "-1,234.50");
+        QCOMPARE(alignmentOf(g, 1, 2), int(Qt::AlignRight));
+        g.setColAlignment(1, FlexGrid::Align::Center);
+        QCOMPARE(g.ColAlignment(1), FlexGrid::Align::Center);
+        QCOMPARE(alignmentOf(g, 1, 1), int(Qt::AlignHCenter));
+    }
+
+    void currentRow()
+    {
+        FlexGrid g;
+        QSignalSpy moved(&g, &FlexGrid::RowColChange);
+        fill(g, 5);
+        g.setColWidth(0, 0);
+        QCOMPARE(g.Row(), 1);
+        moved.clear();
+        g.setRow(4);
+        QCOMPARE(g.Row(), 4);
+        QCOMPARE(g.currentIndex().row(), 3);
+        QVERIFY(g.selectionModel()->isRowSelected(3, {}));
+        QCOMPARE(g.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(moved.count(), 1);
+        g.setRow(4);
+        QCOMPARE(moved.count(), 1);
+        g.setCol(2);
+        QCOMPARE(g.Col(), 2);
+        QCOMPARE(g.Row(), 4);
+        QCOMPARE(moved.count(), 2);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setRow(0));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setRow(6));
+        g.setRows(3); // the current row goes: the last one becomes current
+        QCOMPARE(g.Row(), 2);
+    }
+
+    void mouseAndKeys()
+    {
+        FlexGrid g;
+        fill(g, 5);
+        g.setColWidth(0, 0);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+
+        int rowAtClick = -1;
+        connect(&g, &FlexGrid::Click, &g, [&] { rowAtClick = g.Row(); });
+        QSignalSpy click(&g, &FlexGrid::Click);
+        QSignalSpy dbl(&g, &FlexGrid::DblClick);
+        QSignalSpy moved(&g, &FlexGrid::RowColChange);
+        const QPoint cell3 = g.visualRect(g.model()->index(2, 1)).center();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell3);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(rowAtClick, 3);
+        QCOMPARE(moved.count(), 1);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell3);
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(g.Row(), 3);
+
+        QSignalSpy keys(&g, &FlexGrid::KeyDown);
+        QTest::keyClick(&g, Qt::Key_Delete);
+        QCOMPARE(keys.count(), 1);
+        QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Delete));
+        QTest::keyClick(&g, Qt::Key_Down); // default navigation still works
+        QCOMPARE(keys.count(), 2);
+        QCOMPARE(g.Row(), 4);
+        QTest::keyClick(&g, Qt::Key_A);
+        QCOMPARE(keys.at(2).at(1).toString(), QString("a"));
+    }
+
+    void comboClick()
+    {
+        ComboBox c;
+        QVERIFY(!c.isEditable());
+        c.AddItem("alpha");
+        c.AddItem("beta");
+        c.AddItem("gamma");
+        QSignalSpy click(&c, &ComboBox::Click);
+        c.setListIndex(1);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(c.ListIndex(), 1);
+        QCOMPARE(c.Text(), QString("beta"));
+        c.setListIndex(1); // already selected: Click again
+        QCOMPARE(click.count(), 2);
+        c.setListIndex(-1);
+        QCOMPARE(click.count(), 2);
+        QCOMPARE(c.ListIndex(), -1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, c.setListIndex(3));
+
+        c.setCurrentIndex(2); // by the program: no Click
+        QCOMPARE(click.count(), 2);
+
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        QTest::keyClick(&c, Qt::Key_Up); // the user's choice
+        QCOMPARE(c.ListIndex(), 1);
+        QCOMPARE(click.count(), 3);
+
+        c.setText("gamma");
+        QCOMPARE(c.ListIndex(), 2);
+        QCOMPARE(click.count(), 3);
+        c.setText("delta");
+        QCOMPARE(c.ListIndex(), -1);
+        c.setEditable(true);
+        c.setText("delta");
+        QCOMPARE(c.Text(), QString("delta"));
+        QCOMPARE(c.ListIndex(), -1);
+        c.setText("alpha");
+        QCOMPARE(c.ListIndex(), 0);
+        QCOMPARE(click.count(), 3);
+    }
+};
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"

@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+
+#include "Module1.h"
+#include "Passwords.h"
+#include "Schema.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace TestSupport {
+
+Engine engineUnderTest()
+{
+    return qEnvironmentVariable("TABREL_TEST_ENGINE") == QLatin1String("postgres") ? Engine::PostgreSQL
+                                                                                   : Engine::SQLite;
+}
+
+QString engineName()
+{
+    return engineUnderTest() == Engine::PostgreSQL ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+}
+
+bool engineAvailable(QString *why)
+{
+    if (engineUnderTest() == Engine::SQLite)
+        return true;
+    if (qEnvironmentVariableIsEmpty("POS_PG_SOCKET_DIR") || qEnvironmentVariableIsEmpty("POS_PG_PORT")) {
+        if (why)
+            *why = QStringLiteral("no PostgreSQL test server (POS_PG_SOCKET_DIR, POS_PG_PORT unset)");
+        return false;
+    }
+    return true;
+}
+
+ServerAddress serverAddress()
+{
+    ServerAddress a;
+    a.host = qEnvironmentVariable("POS_PG_SOCKET_DIR");
+    a.port = qEnvironmentVariableIntValue("POS_PG_PORT");
+    a.database = qEnvironmentVariable("POS_PG_DB", QStringLiteral("pos_test"));
+    return a;
+}
+
+FreshDatabase::FreshDatabase(Connection *conn, bool prepare)
+    : m_conn(conn ? conn : &Conn)
+{
+    UseQuickPasswordHashing(true);
+    if (engineUnderTest() == Engine::SQLite) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_file = m_dir->filePath(Schema::EmbeddedFileName);
+        m_conn->openEmbedded(m_file);
+    } else {
+        m_address = serverAddress();
+        m_conn->openServer(m_address);
+        m_address.schema = QStringLiteral("t_%1_%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::global()->generate64(), 0, 36);
+        m_conn->exec(QStringLiteral("CREATE SCHEMA %1").arg(m_address.schema));
+        m_conn->openServer(m_address);
+    }
+    if (prepare)
+        Schema::prepare(*m_conn, QString::fromLatin1(AdminPassword));
+    else
+        Schema::registerNames();
+}
+
+FreshDatabase::~FreshDatabase()
+{
+    try {
+        if (engineUnderTest() == Engine::PostgreSQL && !m_address.schema.isEmpty()) {
+            ServerAddress plain = m_address;
+            plain.schema.clear();
+            m_conn->openServer(plain);
+            m_conn->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_address.schema));
+        }
+    } catch (const DbError &e) {
+        qWarning("could not drop the test schema: %s", qPrintable(e.message()));
+    }
+    m_conn->close();
+}
+
+void FreshDatabase::openSecond(Connection &other) const
+{
+    if (engineUnderTest() == Engine::SQLite)
+        other.openEmbedded(m_file);
+    else
+        other.openServer(m_address);
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes()
+{
+    m_previous = Msg::setPresenter([this](const Msg::Box &box, QWidget *) {
+        m_shown.append(box);
+        if (!m_script.isEmpty())
+            return m_script.takeFirst();
+        return box.defaultButton;
+    });
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes()
+{
+    Msg::setPresenter(m_previous);
+}
+
+FixedClock::FixedClock(const QDateTime &at)
+    : m_at(std::make_shared<QDateTime>(at))
+{
+    auto shared = m_at;
+    m_previous = Clock::setSource([shared] { return *shared; });
+}
+
+FixedClock::~FixedClock()
+{
+    Clock::setSource(m_previous);
+}
+
+Workstation::Workstation(const QString &computerName)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    const QString sys = m_dir.filePath(QStringLiteral("config"));
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    m_prevSys = SystemInfo::setSysPathSource([sys] { return sys; });
+    m_prevData = SystemInfo::setDataPathSource([data] { return data; });
+    m_prevName = SystemInfo::setComputerNameSource([computerName] { return computerName; });
+}
+
+Workstation::~Workstation()
+{
+    SystemInfo::setSysPathSource(m_prevSys);
+    SystemInfo::setDataPathSource(m_prevData);
+    SystemInfo::setComputerNameSource(m_prevName);
+}
+
+QString Workstation::sysPath() const { return SystemInfo::SysPath(); }
+QString Workstation::dataPath() const { return SystemInfo::DataPath(); }
+
+void requireUsableFont()
+{
+    const QFont f = QApplication::font();
+    QVERIFY2(!QFontInfo(f).family().isEmpty() && QFontMetrics(f).inFont(QChar('A')),
+             "no usable font: apt-get install fonts-dejavu-core fonts-liberation");
+}
+
+} // namespace TestSupport
