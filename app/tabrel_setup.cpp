@@ -1,5 +1,5 @@
-// tabrel-setup HOST [--upgrade]
-// Prepares the PostgreSQL database "dbzodu" on HOST (a host name, host:port
+// tabrel-setup HOST [--upgrade] [--database NAME]
+// Prepares the PostgreSQL database "dbzodu" (or NAME) on HOST (a host name, host:port
 // or a socket folder) for the program: every table, the view, the indexes and
 // the required rows. Asks for the first administrator password twice, without
 // echoing it; reads it from standard input when that is not a terminal.
@@ -52,9 +52,10 @@ QString readLine(bool hidden)
 
 int usage()
 {
-    std::fputs("usage: tabrel-setup HOST [--upgrade]\n"
-               "  HOST      host, host:port or a socket folder of the PostgreSQL server\n"
-               "  --upgrade bring an already prepared database up to this version\n",
+    std::fputs("usage: tabrel-setup HOST [--upgrade] [--database NAME]\n"
+               "  HOST            host, host:port or a socket folder of the PostgreSQL server\n"
+               "  --upgrade       bring an already prepared database up to this version\n"
+               "  --database NAME prepare NAME instead of dbzodu (a trial installation)\n",
                stderr);
     return 2;
 }
@@ -65,10 +66,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QString host;
+    QString database = Schema::ServerDatabase;
     bool upgrade = false;
-    for (const QString &a : app.arguments().mid(1)) {
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
         if (a == QLatin1String("--upgrade"))
             upgrade = true;
+        else if (a == QLatin1String("--database") && i + 1 < args.size())
+            database = args[++i];
         else if (a.startsWith(QLatin1Char('-')) || !host.isEmpty())
             return usage();
         else
@@ -79,7 +85,7 @@ int main(int argc, char *argv[])
 
     Connection conn;
     try {
-        conn.openServer(ServerAddress::parse(host, Schema::ServerDatabase));
+        conn.openServer(ServerAddress::parse(host, database));
         const bool prepared = Schema::isPrepared(conn);
         if (prepared && !upgrade) {
             std::fprintf(stderr, "The database %s is already prepared (version %d). "

@@ -1,4 +1,5 @@
 #include "Module1.h"
+#include "EncodeModule.h"
 #include "NumberText.h"
 
 #include <QEvent>
@@ -7,6 +8,23 @@
 #include <vector>
 
 Connection Conn;
+bool IsServerLogin = true;
+int CurUID = 0;
+QString CurUserName;
+QString CurUserPW;
+QString AdminPW;
+
+QString ReadAdminPW()
+{
+    const Value stored = LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4});
+    if (stored.isNull() || stored.isEmpty())
+        return {};
+    try {
+        return TextFromDecoded(DecodeBase64(stored.toText()));
+    } catch (const std::invalid_argument &) {
+        return {};
+    }
+}
 
 Value LookupValue(const QString &Table, const QString &Field, const QString &Condition, const Params &params)
 {
@@ -70,15 +88,13 @@ void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params)
         header << rs.fieldName(c);
 
     std::vector<QString> cells;
-    cells.reserve(size_t(fields + 1) * 64);
+    cells.reserve(size_t(fields + 1) * 1024);
     const QString zero = QStringLiteral("0");
     int r = 0;
     while (rs.next()) {
         cells.push_back(QString::number(++r));
-        for (int c = 0; c < fields; ++c) {
-            const Value v = rs.value(c);
-            cells.push_back(v.isNull() ? zero : v.toText());
-        }
+        for (int c = 0; c < fields; ++c)
+            cells.push_back(rs.isNull(c) ? zero : rs.text(c));
     }
     Grid.setContents(header, std::move(cells));
     Grid.setColWidth(0, 0);

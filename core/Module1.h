@@ -19,6 +19,20 @@ class QLineEdit;
 // shortcut) and shared by every window.
 extern Connection Conn;
 
+// The login type: true for "Server", false for "Client".
+extern bool IsServerLogin;
+// The signed-in user: 0 and empty before a sign-in. CurUserPW is the user's
+// stored password hash (never the password).
+extern int CurUID;
+extern QString CurUserName;
+extern QString CurUserPW;
+// The administrator password, decoded from the settings.
+extern QString AdminPW;
+
+// Reads the administrator password from settings row 4; the empty text when
+// the row is missing, its value is NULL or not in the stored form.
+QString ReadAdminPW();
+
 // The first column of the first row of "SELECT Field FROM Table WHERE
 // Condition". No row, or any failure: the Empty value, with no message.
 Value LookupValue(const QString &Table, const QString &Field, const QString &Condition,

@@ -38,6 +38,45 @@ QString quoteIdentifier(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// PostgreSQL keeps a hidden column "ctid" (a row's physical address) in
+// every table, so the program's own column CTID stands there quoted in its
+// proper case. Statements name it bare, as on SQLite; this quotes it, leaving
+// string literals and quoted names alone.
+QString quoteReservedNames(const QString &sql)
+{
+    static const QString reserved = QStringLiteral("ctid");
+    if (!sql.contains(reserved, Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (isWord(c)) {
+            qsizetype j = i;
+            while (j < n && isWord(sql.at(j)))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (word.compare(reserved, Qt::CaseInsensitive) == 0)
+                out += QLatin1String("\"CTID\"");
+            else
+                out += word;
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 ServerAddress ServerAddress::parse(const QString &serverName, const QString &database)
@@ -144,8 +183,9 @@ bool Connection::isOpen() const
     return m_db.isValid() && m_db.isOpen();
 }
 
-QSqlQuery Connection::prepareAndRun(const QString &sql, const Params &params, bool forwardOnly)
+QSqlQuery Connection::prepareAndRun(const QString &statement, const Params &params, bool forwardOnly)
 {
+    const QString sql = m_engine == Engine::PostgreSQL ? quoteReservedNames(statement) : statement;
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
     QSqlQuery q(m_db);
@@ -397,7 +437,29 @@ Value RecordSet::value(int i) const
 
 QString RecordSet::text(int i) const
 {
-    return value(i).toText();
+    if (i < 0 || i >= fieldCount())
+        throw DbError(QStringLiteral("The result has no column %1.").arg(i));
+    // The common kinds straight from the driver's value; the rest through
+    // Value, whose text forms these match.
+    const QVariant v = m_q->value(i);
+    if (v.isNull())
+        return {};
+    switch (m_kinds[size_t(i)]) {
+    case Col::Text:
+        return v.toString();
+    case Col::Int:
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return QString::number(v.toLongLong());
+        break;
+    default:
+        break;
+    }
+    return convert(i).toText();
+}
+
+bool RecordSet::isNull(int i) const
+{
+    return m_q->isNull(i);
 }
 
 namespace {

@@ -130,6 +130,7 @@ public:
     // The current row's cell as the grids show it (same as value(i).toText(),
     // but quicker for bulk filling).
     QString text(int i) const;
+    bool isNull(int i) const;
 
     // Reads all remaining rows.
     std::vector<std::vector<Value>> readAll();

@@ -163,11 +163,13 @@ bool dropTrailingZero(U128 *a)
 }
 
 // ---- checked 64-bit helpers -----------------------------------------------
+// GCC/Clang builtins where available; the plain C++ fallback is used
+// elsewhere (and can be forced with -DTABREL_DECIMAL_PORTABLE to test it).
 
 // a * b for non-negative 64-bit values; false on overflow past 2^64-1.
 bool mulU64(uint64_t a, uint64_t b, uint64_t *out)
 {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(TABREL_DECIMAL_PORTABLE)
     return !__builtin_mul_overflow(a, b, out);
 #else
     if (a != 0 && b > std::numeric_limits<uint64_t>::max() / a)
@@ -179,7 +181,7 @@ bool mulU64(uint64_t a, uint64_t b, uint64_t *out)
 
 bool addU64(uint64_t a, uint64_t b, uint64_t *out)
 {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(TABREL_DECIMAL_PORTABLE)
     return !__builtin_add_overflow(a, b, out);
 #else
     if (b > std::numeric_limits<uint64_t>::max() - a)
@@ -413,6 +415,15 @@ Decimal Decimal::fromDouble(double v, int places)
     checkPlaces(places, "fromDouble");
     if (!std::isfinite(v))
         throw std::invalid_argument("Decimal: fromDouble of a value that is not finite");
+    // Quick path for the common case, a figure with no more decimals than
+    // `places` (every amount read back from the database): scaled, it lies
+    // within float noise of a whole number, which is then the exact answer.
+    if (places <= 4 && std::fabs(v) < 1e10) {
+        const double scaled = v * double(kPow10[places]);
+        const double whole = std::round(scaled);
+        if (std::fabs(scaled - whole) < 1e-6)
+            return fromParts(int64_t(whole), places);
+    }
     SciText t = readSci(QByteArray::number(v, 'e', 14)); // 15 significant digits
     // Position of the 15th digit is 10^t.exponent; it must reach `places`.
     if (t.digits != 0 && t.exponent > -places)

@@ -174,6 +174,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, addInvoice(1, 0, 1, 1, "QT-7"));
     }
 
+    void categoryKeyIsAnOrdinaryColumn()
+    {
+        // PostgreSQL has a hidden column of the same name in every table.
+        FreshDatabase db;
+        Conn.exec("INSERT INTO MCategory (CTID, CategName, Remarks) VALUES (?,?,?)", {3, "Drinks", ".."});
+        Conn.exec("INSERT INTO MenuItem VALUES (?,?,?,?,?,?,?)", {1, "T1", "Tea", 10, 20, 3, 0});
+        RecordSet rs = Conn.query("SELECT c.CTID, i.ctid, i.MName FROM MCategory c INNER JOIN MenuItem i"
+                                  " ON i.CTID = c.CTID WHERE c.CategName=? AND 'ctid'=?",
+                                  {"drinks", "ctid"});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.fieldName(0), QStringLiteral("CTID"));
+        QCOMPARE(rs.value(0).toInt(), 3);
+        QCOMPARE(rs.value(1).toInt(), 3);
+        QCOMPARE(rs.value("MName").toText(), QStringLiteral("Tea"));
+        QCOMPARE(NextID("MCategory", "CTID"), 4);
+    }
+
     void viewListsEveryInvoiceOnce()
     {
         FreshDatabase db;

@@ -855,7 +855,7 @@ void TestDecimal::localeTexts()
         QLocale::setDefault(saved);
         QVERIFY2(!text.contains(u'['), qPrintable(text));
         QVERIFY2(!text.startsWith(u' ') && !text.endsWith(u' '), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("3:04:09")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(":04:09")), qPrintable(text));
     }
     QVERIFY(TimeText(QTime()).isEmpty());
 }

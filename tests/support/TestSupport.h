@@ -1,5 +1,5 @@
 #pragma once
-// Test support: a fresh database of the engine under test, scripted message
+// Test support (the rules for tests are in CONTRIBUTING.md): a fresh database of the engine under test, scripted message
 // boxes, a fixed clock, private workstation folders, and a font guard.
 //
 // Database tests run once per engine: ctest sets TABREL_TEST_ENGINE to

@@ -1,0 +1,5 @@
+#include "MasterDataWindows.h"
+
+void RegisterMasterDataWindows()
+{
+}

@@ -1,1 +1,0 @@
-// The masterdata subsystem's windows come here.

@@ -1,0 +1,5 @@
+#include "SalesWindows.h"
+
+void RegisterSalesWindows()
+{
+}

@@ -1,1 +1,0 @@
-// The sales subsystem's windows come here.
