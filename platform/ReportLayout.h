@@ -13,7 +13,11 @@
 //
 // Positions and sizes are in twips (1440 per inch), relative to the top left
 // corner of the item's section. Items are drawn in their order, so boxes and
-// bands declared first stand behind the texts declared after them.
+// bands declared first stand behind the texts declared after them. Texts
+// stand at the top of their boxes. A left-aligned text value in a detail box
+// is cut at its box's end; every other text (numbers, dates, labels,
+// functions) prints whole even where it is wider than its box, so that no
+// figure ever loses digits.
 //
 // Items:
 //   Label       a caption; the program may set its text and visibility before

@@ -193,23 +193,34 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
             break;
         }
         case ItemKind::TextBox:
-            if (row >= 0 && prep.column >= 0)
-                text = item.format.apply(data.rows[size_t(row)][size_t(prep.column)]);
-            [[fallthrough]];
         case ItemKind::Label:
-        case ItemKind::Function:
-            if (item.kind != ItemKind::TextBox)
+        case ItemKind::Function: {
+            // Only a left-aligned text in a detail box is cut at its box's
+            // end, where it would run into the next column. Everything else
+            // prints whole, even past its box: a number or a date that lost
+            // digits would be read wrongly.
+            bool clip = false;
+            if (item.kind == ItemKind::TextBox) {
+                if (row >= 0 && prep.column >= 0) {
+                    const Value &v = data.rows[size_t(row)][size_t(prep.column)];
+                    text = item.format.apply(v);
+                    clip = item.align == Align::Left && v.kind() == Value::Kind::Text;
+                }
+            } else {
                 text = prep.text;
+            }
             if (item.backColor.isValid())
                 p.fillRect(r, item.backColor);
             if (!text.isEmpty()) {
                 p.setFont(prep.font);
                 p.setPen(item.foreColor);
                 const int flags = alignFlags(item.align) | Qt::AlignTop
-                                  | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+                                  | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine)
+                                  | (clip || item.wordWrap ? 0 : Qt::TextDontClip);
                 p.drawText(r, flags, text);
             }
             break;
+        }
         }
         if (m_recording) {
             DrawnItem d;

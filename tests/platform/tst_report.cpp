@@ -1,0 +1,539 @@
+// The banded report engine: binding, formats, functions, pages and the
+// drawing on paper, in a PDF and in an image. Checks go through the engine's
+// record of what it drew and where, in twips.
+
+#include "NumberText.h"
+#include "PrinterPort.h"
+#include "ReportLayout.h"
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace Rpt;
+
+Q_DECLARE_METATYPE(Value)
+Q_DECLARE_METATYPE(DataFormat)
+Q_DECLARE_METATYPE(FontSpec)
+
+namespace {
+
+// A small paper, 6 x 4 inches with half-inch margins: the body is 7200 twips
+// wide and 4320 tall, so a page breaks after a dozen rows.
+//   page 1: report header 900 + page header 300, then 12 rows of 240
+//   later:  page header 300, then 15 rows; the page footer (240) at 4080
+constexpr int BodyHeight = 4320;
+constexpr int FooterTop = 4080;
+
+std::unique_ptr<ReportLayout> testLayout()
+{
+    auto r = std::make_unique<ReportLayout>("rptTest", "Test Report", 7000, FontSpec{"Arial", 8.25});
+    r->setPageSize(QPageSize(QSizeF(432, 288), QPageSize::Point, "6x4", QPageSize::ExactMatch));
+    r->setMarginsTwips(QMarginsF(720, 720, 720, 720));
+
+    r->section(SectionKind::ReportHeader, 900)
+        .add(Band("Band1", {0, 0, 7000, 420}))
+        .add(RoundedBox("Shape1", {60, 30, 2000, 360}))
+        .add(Label("Label1", {60, 60, 2000}, "ZODU Zephal").withFont({"Arial Black", 11.25, true}).aligned(Align::Center))
+        .add(Label("Label2", {3600, 120, 3300}, "Reporting Date: %D").withFont({"Arial", 6.75, true}).aligned(Align::Right))
+        .add(Label("Label3", {0, 480, 3000}, "Hidden note").withFont({"Arial Narrow", 8.25, true}))
+        .add(Label("Label4", {3100, 480, 1500}, "12345").withFont({"Code 128", 9.75, true}))
+        .add(Label("Label5", {0, 700, 6000}, "Thanks you & visit us again.").withFont({"Monotype Corsiva", 12, true, true}));
+    r->section(SectionKind::PageHeader, 300)
+        .add(RoundedBox("Shape2", {0, 0, 7000, 280}))
+        .add(Label("Label6", {60, 40, 900}, "Code").withFont({"Arial", 9.75}))
+        .add(Label("Label7", {1500, 40, 2000}, "Item Description").withFont({"Arial", 9.75}))
+        .add(Label("Label8", {3600, 40, 700}, "Qty").withFont({"Arial", 9.75}).aligned(Align::Right))
+        .add(Label("Label9", {4400, 40, 1100}, "Net Amount").withFont({"Arial", 9.75}).aligned(Align::Right))
+        .add(Label("Label10", {5600, 40, 1300}, "Date").withFont({"Arial", 9.75}));
+    r->section(SectionKind::Detail, 240)
+        .add(TextBox("Text1", {60, 0, 1300}))
+        .add(Line("Line1", {1440, 0, 0, 240}))
+        .add(TextBox("Text2", {1500, 0, 2000}))
+        .add(TextBox("Text3", {3600, 0, 700}).aligned(Align::Right))
+        .add(TextBox("Text4", {4400, 0, 1100}).aligned(Align::Right).formatted(DataFormat::number("#,##0.00")))
+        .add(TextBox("Text5", {5600, 0, 1300}).formatted(DataFormat::date("d MMM yyyy")));
+    r->section(SectionKind::PageFooter, 240)
+        .add(Label("Label11", {0, 0, 3000}, "continued").withFont({"Arial", 6.75}));
+    r->section(SectionKind::ReportFooter, 600)
+        .add(Line("Line2", {0, 0, 7000, 0}))
+        .add(Label("Label12", {60, 60, 1000}, "TOTAL :").withFont({"Arial Narrow", 9, true}))
+        .add(RowCount("Function6", {1100, 60, 1000}, "Net").formatted(DataFormat::number("#,##0.00")))
+        .add(Sum("Function1", {3300, 60, 1000}, "Qty").formatted(DataFormat::number("#,##0")).aligned(Align::Right))
+        .add(Sum("Function3", {4400, 60, 1100}, "net amount").formatted(DataFormat::number("#,##0.00")).aligned(Align::Right))
+        .add(Sum("Function4", {5600, 60, 1000}, "AmountIn").formatted(DataFormat::number("0")).aligned(Align::Right));
+    return r;
+}
+
+const QStringList Columns = {"Code", "Name", "Qty", "Net Amount", "Sold", "Extra"};
+
+// Rows: code "C<i>", name "Item <i>", quantity 100 + i, amount 61.725,
+// sold 4 Dec 2026, extra "X<i>".
+std::vector<std::vector<Value>> testRows(int n)
+{
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back({Value(QStringLiteral("C%1").arg(i)), Value(QStringLiteral("Item %1").arg(i)),
+                        Value(100 + i), Value(Decimal::fromString("61.725")), Value(QDate(2026, 12, 4)),
+                        Value(QStringLiteral("X%1").arg(i))});
+    return rows;
+}
+
+void fill(ReportLayout &r, int rows)
+{
+    r.bindByPosition(Columns);
+    r.setData(Columns, testRows(rows));
+}
+
+std::vector<DrawnItem> drawAll(ReportLayout &r, ReportRenderer &renderer)
+{
+    renderer.setRecording(true);
+    renderer.paginate(BodyHeight);
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    for (int page = 0; page < renderer.pageCount(); ++page)
+        renderer.drawPage(p, page);
+    return renderer.drawn();
+}
+
+const DrawnItem *find(const std::vector<DrawnItem> &d, const QString &name, int page = -1, int row = -1)
+{
+    for (const DrawnItem &i : d)
+        if (i.name == name && (page < 0 || i.page == page) && (row < 0 || i.row == row))
+            return &i;
+    return nullptr;
+}
+
+int countOf(const std::vector<DrawnItem> &d, const QString &name, int page)
+{
+    int n = 0;
+    for (const DrawnItem &i : d)
+        n += i.name == name && i.page == page;
+    return n;
+}
+
+} // namespace
+
+class TstReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::requireUsableFont();
+        m_clock = std::make_unique<TestSupport::FixedClock>();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::addColumn<DataFormat>("format");
+        QTest::addColumn<QString>("expected");
+        const Decimal half = Decimal::fromString("61.725");
+        QTest::newRow("0.00 rounds half away") << Value(half) << DataFormat::number("0.00") << "61.73";
+        QTest::newRow("0 rounds half away") << Value(Decimal::fromString("-2.5")) << DataFormat::number("0") << "-3";
+        QTest::newRow("#,##0") << Value(1234567) << DataFormat::number("#,##0") << "1,234,567";
+        QTest::newRow("#,##0.00") << Value(Decimal::fromString("1234.5")) << DataFormat::number("#,##0.00") << "1,234.50";
+        QTest::newRow("numeric text") << Value("12.5") << DataFormat::number("0.00") << "12.50";
+        QTest::newRow("other text as is") << Value("Tea") << DataFormat::number("0.00") << "Tea";
+        QTest::newRow("none") << Value(Decimal::fromString("7.50")) << DataFormat::none() << "7.5";
+        QTest::newRow("general keeps no date")
+            << Value(Decimal::fromString("250")) << DataFormat::general("dd MMM yyyy") << "250";
+        QTest::newRow("date") << Value(QDate(2026, 12, 4)) << DataFormat::date("d MMM yyyy") << "4 Dec 2026";
+        QTest::newRow("date text") << Value("2026-01-09") << DataFormat::date("d MMM yyyy") << "9 Jan 2026";
+        QTest::newRow("null") << Value::null() << DataFormat::number("0.00") << "";
+    }
+    void formats()
+    {
+        QFETCH(Value, value);
+        QFETCH(DataFormat, format);
+        QFETCH(QString, expected);
+        QCOMPARE(format.apply(value), expected);
+    }
+
+    void fonts_data()
+    {
+        QTest::addColumn<FontSpec>("spec");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("Arial") << FontSpec{"Arial", 8.25} << "Liberation Sans" << false << false;
+        QTest::newRow("MS Sans Serif") << FontSpec{"MS Sans Serif", 8.25, true} << "Liberation Sans" << true << false;
+        QTest::newRow("Arial Narrow") << FontSpec{"Arial Narrow", 9.75, true} << "Liberation Sans Narrow" << true << false;
+        QTest::newRow("Arial Black") << FontSpec{"Arial Black", 11.25} << "Liberation Sans" << true << false;
+        QTest::newRow("Times New Roman") << FontSpec{"Times New Roman", 10} << "Liberation Serif" << false << false;
+        QTest::newRow("Monotype Corsiva") << FontSpec{"Monotype Corsiva", 12} << "Liberation Serif" << false << true;
+        QTest::newRow("Code 128") << FontSpec{"Code 128", 9.75} << "Liberation Mono" << false << false;
+        QTest::newRow("Verdana") << FontSpec{"Verdana", 8} << "DejaVu Sans" << false << false;
+    }
+    void fonts()
+    {
+        QFETCH(FontSpec, spec);
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const QFont f = ReportFont(spec);
+        // The face really used, not only the one asked for.
+        QCOMPARE(QFontInfo(f).family(), family);
+        QCOMPARE(QFontInfo(f).bold(), bold);
+        QCOMPARE(QFontInfo(f).italic(), italic);
+        QCOMPARE(f.pixelSize(), qRound(spec.size * 20)); // one pixel is one twip
+    }
+
+    // The detail boxes take the columns in their order; the line between
+    // Text1 and Text2 takes none; the sixth column shows nowhere.
+    void bindingByPosition()
+    {
+        auto r = testLayout();
+        r->item("Text2").dataField = "stale";
+        fill(*r, 3);
+        const QStringList bound = {r->item("Text1").dataField, r->item("Text2").dataField, r->item("Text3").dataField,
+                                   r->item("Text4").dataField, r->item("Text5").dataField};
+        QCOMPARE(bound, QStringList({"Code", "Name", "Qty", "Net Amount", "Sold"}));
+        QVERIFY(r->item("Line1").dataField.isEmpty());
+
+        ReportRenderer renderer(*r);
+        const auto d = drawAll(*r, renderer);
+        const QStringList expected = {"C1", "", "Item 1", "101", "61.73", "4 Dec 2026"};
+        QStringList row1;
+        for (const DrawnItem &i : d)
+            if (i.row == 1)
+                row1 << i.text;
+        QCOMPARE(row1, expected);
+        for (const DrawnItem &i : d)
+            QVERIFY2(!i.text.startsWith('X'), qPrintable(i.name + " shows the extra column"));
+    }
+
+    void fewerColumnsThanBoxes()
+    {
+        auto r = testLayout();
+        fill(*r, 1);
+        try {
+            r->bindByPosition({"a", "b", "c", "d"});
+            QFAIL("four columns bound five boxes");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.message().contains("rptTest"), qPrintable(e.message()));
+        }
+        QCOMPARE(r->item("Text1").dataField, QString("Code")); // bindings untouched
+        QCOMPARE(r->item("Text5").dataField, QString("Sold"));
+    }
+
+    // Sums are exact (20 x 61.725 = 1234.50, where binary floating point
+    // would lose the half cent); a row count prints the number of rows
+    // whatever column it names; a sum over a column the data lacks prints
+    // nothing.
+    void functions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sum #,##0") << "Function1" << "2,190";
+        QTest::newRow("sum #,##0.00, column named in other case") << "Function3" << "1,234.50";
+        QTest::newRow("row count of a missing column") << "Function6" << "20.00";
+        QTest::newRow("sum of a missing column") << "Function4" << "";
+    }
+    void functions()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, expected);
+        auto r = testLayout();
+        fill(*r, 20);
+        ReportRenderer renderer(*r);
+        const auto d = drawAll(*r, renderer);
+        const DrawnItem *f = find(d, item);
+        QVERIFY(f);
+        QCOMPARE(f->text, expected);
+        QCOMPARE(f->section, SectionKind::ReportFooter);
+        QCOMPARE(f->page, renderer.pageCount() - 1);
+    }
+
+    // A number wider than its box prints whole (past the box's left edge),
+    // while a left-aligned text is cut at its box's end.
+    void overflow()
+    {
+        auto r = testLayout();
+        r->item("Function3").rect.width = 200;
+        r->item("Function3").rect.left = 5300;
+        fill(*r, 20);
+        ReportRenderer renderer(*r);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const QImage last = renderer.pageImage(renderer.pageCount() - 1, 144);
+        auto inkIn = [](const QImage &img, int x0, int x1, int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (qGray(img.pixel(x, y)) < 160)
+                        return true;
+            return false;
+        };
+        // The footer stands at 300 + 8 x 240 on the last page; its text at +60.
+        const int top = (720 + 300 + 8 * 240 + 60) / 10;
+        QVERIFY(inkIn(last, (720 + 4800) / 10, (720 + 5300) / 10, top, top + 15));
+
+        r->setData(Columns, {{Value("C"), Value(QString(60, QChar('W'))), Value(1), Value(1), Value::null(), Value()}});
+        renderer.paginate(renderer.layoutBodyHeight());
+        const QImage first = renderer.pageImage(0, 144);
+        const int row = (720 + 1200) / 10;
+        QVERIFY(inkIn(first, (720 + 3000) / 10, (720 + 3490) / 10, row, row + 15));  // Text2 up to its end
+        QVERIFY(!inkIn(first, (720 + 3510) / 10, (720 + 3600) / 10, row, row + 15)); // and not past it
+    }
+
+    void functionsOverNoRows()
+    {
+        auto r = testLayout();
+        fill(*r, 0);
+        ReportRenderer renderer(*r);
+        renderer.paginate(BodyHeight);
+        QCOMPARE(renderer.functionText("Function1"), QString("0"));
+        QCOMPARE(renderer.functionText("Function6"), QString("0.00"));
+    }
+
+    // Where the bands stand, for row counts around the page breaks.
+    void pages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("footerTop"); // the report footer's top on the last page
+        QTest::newRow("no rows") << 0 << 1 << 1200;
+        QTest::newRow("footer fits") << 9 << 1 << 1200 + 9 * 240;
+        QTest::newRow("footer to a new page") << 10 << 2 << 300;
+        QTest::newRow("first page full") << 12 << 2 << 300;
+        QTest::newRow("one row over") << 13 << 2 << 300 + 240;
+        QTest::newRow("second page, footer fits") << 25 << 2 << 300 + 13 * 240;
+        QTest::newRow("second page full") << 27 << 3 << 300;
+        QTest::newRow("many") << 200 << 14 << 300 + 8 * 240; // 12 + 12 x 15 + 8
+    }
+    void pages()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QFETCH(int, footerTop);
+        auto r = testLayout();
+        fill(*r, rows);
+        ReportRenderer renderer(*r);
+        const auto d = drawAll(*r, renderer);
+        QCOMPARE(renderer.pageCount(), pages);
+
+        for (int page = 0; page < pages; ++page) {
+            // Report header on the first page only, above the page header.
+            QCOMPARE(countOf(d, "Label1", page), page == 0 ? 1 : 0);
+            QCOMPARE(countOf(d, "Label6", page), 1);
+            QCOMPARE(find(d, "Label6", page)->rect.top(), (page == 0 ? 900 : 0) + 40);
+            // Page footer at the bottom of every page.
+            QCOMPARE(countOf(d, "Label11", page), 1);
+            QCOMPARE(find(d, "Label11", page)->rect.top(), FooterTop);
+            // The report footer once, on the last page.
+            QCOMPARE(countOf(d, "Label12", page), page == pages - 1 ? 1 : 0);
+        }
+        QCOMPARE(find(d, "Line2")->rect.top(), footerTop);
+
+        // Every row once, in order, one under the other, above the page footer.
+        int expectedRow = 0, lastPage = 0, lastTop = -1;
+        for (const DrawnItem &i : d) {
+            if (i.name != "Text1")
+                continue;
+            QCOMPARE(i.row, expectedRow++);
+            QCOMPARE(i.text, QString("C%1").arg(i.row));
+            if (i.page == lastPage && lastTop >= 0)
+                QCOMPARE(i.rect.top(), lastTop + 240);
+            QVERIFY(i.rect.top() + 240 <= FooterTop);
+            lastPage = i.page;
+            lastTop = i.rect.top();
+            if (i.page == pages - 1)
+                QVERIFY(i.rect.top() + 240 <= footerTop); // footer after the last row
+        }
+        QCOMPARE(expectedRow, rows);
+    }
+
+    // A hidden label is not drawn and nothing moves into its place.
+    void hiddenLabelLeavesItsSpace()
+    {
+        auto r = testLayout();
+        fill(*r, 2);
+        ReportRenderer shown(*r);
+        const auto before = drawAll(*r, shown);
+        r->setVisible("Label3", false);
+        ReportRenderer hidden(*r);
+        const auto after = drawAll(*r, hidden);
+
+        QVERIFY(find(before, "Label3"));
+        QVERIFY(!find(after, "Label3"));
+        QCOMPARE(after.size(), before.size() - 1);
+        const QRect gap = find(before, "Label3")->rect;
+        for (const DrawnItem &i : after) {
+            const DrawnItem *was = find(before, i.name, i.page, i.row);
+            QVERIFY(was);
+            QCOMPARE(i.rect, was->rect);
+            if (!i.text.isEmpty())
+                QVERIFY2(!i.rect.intersects(gap), qPrintable(i.name));
+        }
+        // And on the page itself the place stays white.
+        hidden.paginate(hidden.layoutBodyHeight());
+        const QImage img = hidden.pageImage(0, 144);
+        const QRect px((720 + gap.left()) / 10, (720 + gap.top()) / 10, gap.width() / 10, gap.height() / 10);
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x)
+                QCOMPARE(img.pixel(x, y), qRgb(255, 255, 255));
+    }
+
+    void dateCodeAndCaptions()
+    {
+        auto r = testLayout();
+        r->setLabel("Label4", "77");
+        fill(*r, 1);
+        ReportRenderer renderer(*r);
+        const auto d = drawAll(*r, renderer);
+        QCOMPARE(find(d, "Label2")->text, QString("Reporting Date: Monday, December 14, 2026"));
+        QCOMPARE(find(d, "Label4")->text, QString("77"));
+        // The run keeps its date: a later clock does not change the report.
+        m_clock->set(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+        ReportRenderer again(*r);
+        QCOMPARE(find(drawAll(*r, again), "Label2")->text, QString("Reporting Date: Monday, December 14, 2026"));
+    }
+
+    void drawnFontsAndPlaces()
+    {
+        auto r = testLayout();
+        fill(*r, 1);
+        ReportRenderer renderer(*r);
+        const auto d = drawAll(*r, renderer);
+        const DrawnItem *name = find(d, "Label1");
+        QCOMPARE(name->family, QString("Liberation Sans"));
+        QVERIFY(name->bold);
+        QCOMPARE(name->pointSize, 11.25);
+        QCOMPARE(name->align, Align::Center);
+        QCOMPARE(name->rect.topLeft(), QPoint(60, 60));
+        QCOMPARE(find(d, "Label4")->family, QString("Liberation Mono"));
+        QVERIFY(find(d, "Label5")->italic);
+        // Detail boxes in the report's default font, under both headers.
+        const DrawnItem *box = find(d, "Text4", 0, 0);
+        QCOMPARE(box->family, QString("Liberation Sans"));
+        QCOMPARE(box->pointSize, 8.25);
+        QCOMPARE(box->rect.topLeft(), QPoint(4400, 1200));
+    }
+
+    // The same report in a PDF: one PDF page per page, on the layout's
+    // paper, drawn at the very same places as in the image.
+    void pdf()
+    {
+        auto r = testLayout();
+        fill(*r, 30);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("test.pdf");
+        ReportRenderer toPdf(*r);
+        toPdf.setRecording(true);
+        int progressCalls = 0;
+        QVERIFY(toPdf.writePdf(file, [&](int done, int total) {
+            ++progressCalls;
+            return done <= total;
+        }));
+        QCOMPARE(toPdf.pageCount(), 3);
+        QCOMPARE(progressCalls, 3);
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page\\b(?!s)")), 3);
+        const int box = bytes.indexOf("/MediaBox");
+        QVERIFY2(box >= 0 && QRegularExpression("^/MediaBox\\s*\\[\\s*0\\s+0\\s+432(\\.0*)?\\s+288(\\.0*)?\\s*\\]")
+                                 .match(QString::fromLatin1(bytes.mid(box, 40))).hasMatch(),
+                 bytes.mid(box, 40).constData());
+        QVERIFY(bytes.contains("LiberationSans"));
+
+        ReportRenderer onScreen(*r);
+        const auto shown = drawAll(*r, onScreen);
+        QCOMPARE(toPdf.drawn().size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            QCOMPARE(toPdf.drawn()[i].rect, shown[i].rect);
+            QCOMPARE(toPdf.drawn()[i].text, shown[i].text);
+        }
+    }
+
+    void pdfStoppedByProgress()
+    {
+        auto r = testLayout();
+        fill(*r, 30);
+        QTemporaryDir dir;
+        ReportRenderer renderer(*r);
+        int calls = 0;
+        QVERIFY(!renderer.writePdf(dir.filePath("stop.pdf"), [&](int, int) { return ++calls < 2; }));
+        QCOMPARE(calls, 2);
+    }
+
+    void pdfThatCannotBeWritten()
+    {
+        auto r = testLayout();
+        fill(*r, 1);
+        ReportRenderer renderer(*r);
+        QVERIFY_THROWS_EXCEPTION(PrintError, renderer.writePdf("/nonexistent-folder/x/report.pdf"));
+    }
+
+    // Twips map exactly: at 144 dpi one pixel is 10 twips; the vertical line
+    // at 1440 twips stands one inch right of the body's corner.
+    void imageScale()
+    {
+        auto r = testLayout();
+        fill(*r, 3);
+        ReportRenderer renderer(*r);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const QImage img = renderer.pageImage(0, 144);
+        QCOMPARE(img.size(), QSize(864, 576));
+        if (qEnvironmentVariableIsSet("TABREL_REPORT_PNG"))
+            img.save(qEnvironmentVariable("TABREL_REPORT_PNG"));
+        const int lineX = (720 + 1440) / 10;
+        const int rowMid = (720 + 1200 + 120) / 10;
+        QVERIFY(qGray(img.pixel(lineX, rowMid)) < 128);
+        QCOMPARE(img.pixel(lineX + 4, rowMid), qRgb(255, 255, 255));
+        QCOMPARE(img.pixel(lineX - 4, rowMid), qRgb(255, 255, 255));
+        // Margins stay white.
+        for (int x = 0; x < img.width(); x += 7)
+            QCOMPARE(img.pixel(x, 30), qRgb(255, 255, 255));
+    }
+
+    // A layout keeps one preview, titled with its caption; each run's data
+    // replaces the last.
+    void preview()
+    {
+        auto r = testLayout();
+        fill(*r, 200);
+        ReportPreview &p = ReportPreview::of(*r);
+        QCOMPARE(&ReportPreview::of(*r), &p);
+        p.refresh();
+        p.show();
+        QCOMPARE(p.windowTitle(), QString("Test Report"));
+        QVERIFY(!p.isModal());
+        QCOMPARE(p.pageCount(), 14); // the layout's own paper
+        p.setPage(5);
+        QCOMPARE(p.currentPage(), 5);
+        p.setPage(1000);
+        QCOMPARE(p.currentPage(), p.pageCount() - 1);
+        p.setZoom(2.0);
+
+        fill(*r, 3);
+        p.refresh();
+        QCOMPARE(p.pageCount(), 1);
+        QCOMPARE(p.currentPage(), 0);
+
+        QTemporaryDir dir;
+        QVERIFY(p.exportPdf(dir.filePath("p.pdf")));
+        QVERIFY(QFile::exists(dir.filePath("p.pdf")));
+        ReportPreview::hideFor(*r);
+        QVERIFY(p.isHidden());
+        QPointer<ReportPreview> alive(&p);
+        r.reset();
+        QVERIFY(alive.isNull()); // the layout takes its preview with it
+    }
+
+private:
+    std::unique_ptr<TestSupport::FixedClock> m_clock; // 14 Dec 2026, 11:30
+};
+
+QTEST_MAIN(TstReport)
+#include "tst_report.moc"
