@@ -1,0 +1,580 @@
+#include "frmAdmin.h"
+
+#include "EncodeModule.h"
+#include "ModUserRight.h"
+#include "Module1.h"
+#include "MessageBox.h"
+#include "NumberText.h"
+#include "Passwords.h"
+#include "ReportLayout.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor LightGreen(192, 255, 192);
+const QColor LightYellow(255, 255, 192);
+
+// The rights columns in the page's order (ChkS, ChkD, ChkR, ChkE, ChkA) and
+// the UsrRight column each one holds.
+const char *const ArrayNames[] = {"ChkS", "ChkD", "ChkR", "ChkE", "ChkA"};
+const char *const ColumnCaptions[] = {"Save", "Delete", "Reports", "Edit", "Account"};
+const char *const SectionCaptions[] = {"Purchase",   "Sale Counter/ Invoice", "Stock Issue", "Menu Items",
+                                       "Bank",       "Master Tables",         "Employee",    "Extra"};
+
+// Users are chosen from the list; typing into the combo box is dropped (it
+// would otherwise jump to a matching item).
+class DropTyping : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void setBase(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+QLineEdit *passwordBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+int flagOf(const QCheckBox *box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+} // namespace
+
+frmAdmin::frmAdmin(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAdmin"));
+    setWindowTitle(QStringLiteral("Administrator"));
+
+    buildGate();
+
+    SST = new QTabWidget(this);
+    SST->setObjectName(QStringLiteral("SST"));
+    SST->addTab(buildUsersPage(), QStringLiteral("Users"));
+    SST->addTab(buildAdminLoginPage(), QStringLiteral("&Administrator Login"));
+    SST->addTab(buildRightsPage(), QStringLiteral("User Rights"));
+    SST->setCurrentIndex(0);
+    SST->hide();
+    connect(SST, &QTabWidget::currentChanged, this, &frmAdmin::SST_Click);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Frame2, 0, Qt::AlignTop);
+    layout->addWidget(SST, 1);
+
+    setFocusProxy(Text1);
+    Form_Load();
+}
+
+frmAdmin::~frmAdmin() = default;
+
+void frmAdmin::buildGate()
+{
+    Frame2 = new QGroupBox(QStringLiteral("Admin"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Text1 = passwordBox(QStringLiteral("Text1"), Frame2);
+    Text1->setAlignment(Qt::AlignCenter);
+    QFont bold = Text1->font();
+    bold.setBold(true);
+    Text1->setFont(bold);
+    QPalette red = Text1->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    Text1->setPalette(red);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&OK"), Frame2);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("E&xit"), Frame2);
+
+    auto *v = new QVBoxLayout(Frame2);
+    v->addWidget(new QLabel(QStringLiteral("Enter Password:"), Frame2));
+    v->addWidget(Text1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    v->addLayout(buttons);
+
+    connect(Text1, &QLineEdit::returnPressed, this, &frmAdmin::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmAdmin::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmAdmin::Command2_Click);
+}
+
+QWidget *frmAdmin::buildUsersPage()
+{
+    auto *page = new QWidget;
+    auto *Frame1 = new QGroupBox(QStringLiteral("Add /Edit Users"), page);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    auto box = [&](const QString &name) {
+        auto *b = new QLineEdit(Frame1);
+        b->setObjectName(name);
+        setBase(b, LightGreen);
+        return b;
+    };
+    Text2 = box(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text3 = box(QStringLiteral("Text3"));
+    Text4 = box(QStringLiteral("Text4"));
+    Text5 = box(QStringLiteral("Text5"));
+    Text6 = box(QStringLiteral("Text6"));
+    Text6->setEchoMode(QLineEdit::Password);
+    Check33 = new QCheckBox(QStringLiteral("Show Characters"), Frame1);
+    Check33->setObjectName(QStringLiteral("Check33"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Save"), Frame1);
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("&Delete"), Frame1);
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("&Clear"), Frame1);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("SNO:"), Text2);
+    form->addRow(QStringLiteral("Name:"), Text3);
+    form->addRow(QStringLiteral("Details:"), Text4);
+    form->addRow(QStringLiteral("Login ID:"), Text5);
+    form->addRow(QStringLiteral("Password:"), Text6);
+    form->addRow(QString(), Check33);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command3);
+    buttons->addWidget(Command5);
+    buttons->addWidget(Command4);
+    auto *frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addLayout(form);
+    frameLayout->addLayout(buttons);
+    frameLayout->addStretch();
+
+    GRD = new FlexGrid(page);
+    GRD->setObjectName(QStringLiteral("GRD"));
+    setBase(GRD, LightGreen);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(Frame1);
+    layout->addWidget(GRD, 1);
+
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+    setTabOrder(Text4, Text5);
+    setTabOrder(Text5, Text6);
+    setTabOrder(Text6, Command3);
+    setTabOrder(Command3, Command5);
+    setTabOrder(Command5, Command4);
+
+    // Enter moves on to the next box, from the password box to "&Save".
+    for (QLineEdit *b : {Text2, Text3, Text4, Text5, Text6})
+        connect(b, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(Command3, &QPushButton::clicked, this, &frmAdmin::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmAdmin::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmAdmin::Command5_Click);
+    connect(Check33, &QCheckBox::toggled, this, &frmAdmin::Check33_Click);
+    connect(GRD, &FlexGrid::DblClick, this, &frmAdmin::GRD_DblClick);
+    return page;
+}
+
+QWidget *frmAdmin::buildAdminLoginPage()
+{
+    auto *page = new QWidget;
+    Text7 = passwordBox(QStringLiteral("Text7"), page);
+    Text8 = passwordBox(QStringLiteral("Text8"), page);
+    Text9 = passwordBox(QStringLiteral("Text9"), page);
+    for (QLineEdit *b : {Text7, Text8, Text9})
+        setBase(b, LightYellow);
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("Save"), page);
+    Command7 = button(QStringLiteral("Command7"), QStringLiteral("Clear"), page);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Old Password :"), Text7);
+    form->addRow(QStringLiteral("New Password:"), Text8);
+    form->addRow(QStringLiteral("Confirm Password :"), Text9);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command6);
+    buttons->addWidget(Command7);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    connect(Command6, &QPushButton::clicked, this, &frmAdmin::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmAdmin::Command7_Click);
+    return page;
+}
+
+QWidget *frmAdmin::buildRightsPage()
+{
+    auto *page = new QWidget;
+    auto *Frame3 = new QGroupBox(QStringLiteral("User Information"), page);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto *Label6 = new QLabel(QStringLiteral("User Name:"), Frame3);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Combo1 = new ComboBox(Frame3);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->installEventFilter(new DropTyping(Combo1));
+    Label7 = new QLabel(QStringLiteral("Label7"), Frame3);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setVisible(false);
+    auto *frameLayout = new QHBoxLayout(Frame3);
+    frameLayout->addWidget(Label6);
+    frameLayout->addWidget(Combo1, 1);
+    frameLayout->addWidget(Label7);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Sections"), page), 0, 0);
+    for (int c = 0; c < ColumnCount; ++c) {
+        grid->addWidget(new QLabel(QString::fromLatin1(ColumnCaptions[c]), page), 0, c + 1, Qt::AlignCenter);
+        for (int i = 0; i <= 8; ++i) {
+            auto *box = new QCheckBox(page);
+            box->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(ArrayNames[c])).arg(i));
+            Chk[c][size_t(i)] = box;
+            grid->addWidget(box, i + 1, c + 1, Qt::AlignCenter);
+            connect(box, &QCheckBox::toggled, this, [this, c, i] { Chk_Click(c, i); });
+        }
+    }
+    for (int s = 1; s <= 8; ++s)
+        grid->addWidget(new QLabel(QString::fromLatin1(SectionCaptions[s - 1]), page), s + 1, 0);
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("Save"), page);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(Frame3);
+    layout->addLayout(grid);
+    layout->addWidget(Command8, 0, Qt::AlignLeft);
+    layout->addStretch();
+
+    // The master boxes, "Save", then the section boxes column by column.
+    QWidget *previous = Combo1;
+    auto chain = [&](QWidget *next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int c = 0; c < ColumnCount; ++c)
+        chain(Chk[c][0]);
+    chain(Command8);
+    for (int c = 0; c < ColumnCount; ++c)
+        for (int i = 1; i <= 8; ++i)
+            chain(Chk[c][size_t(i)]);
+
+    connect(Combo1, &ComboBox::Click, this, &frmAdmin::Combo1_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmAdmin::Command8_Click);
+    return page;
+}
+
+void frmAdmin::showDbError(const QString &message)
+{
+    Msg::inform(message, QStringLiteral("Administrator"), Msg::Icon::Critical, this);
+}
+
+int frmAdmin::userNumber() const
+{
+    return ReadNumber(Text2->text()).toInt32(Rounding::TowardZero);
+}
+
+void frmAdmin::fillUserList()
+{
+    // The list never shows the stored passwords.
+    FillGrid(QStringLiteral("SELECT UID, Name, Details, Login FROM USR ORDER BY UID"), *GRD);
+}
+
+void frmAdmin::Form_Load()
+{
+    try {
+        ClearAll();
+        fillUserList();
+        GRD->setColWidth(2, 2000);
+        GRD->setColWidth(3, 2000);
+        AdminPW = ReadAdminPW().trimmed();
+    } catch (const DbError &e) {
+        showDbError(e.message());
+    }
+}
+
+void frmAdmin::ClearAll()
+{
+    for (QLineEdit *b : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9})
+        b->clear();
+    Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
+}
+
+// ------------------------------------------------------------------ gate --
+
+void frmAdmin::Command1_Click()
+{
+    if (Text1->text().trimmed() == AdminPW.trimmed()) {
+        SST->setVisible(true);
+        return;
+    }
+    Msg::inform(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"), Msg::Icon::Critical,
+                this);
+    Text1->setFocus();
+}
+
+void frmAdmin::Command2_Click()
+{
+    close();
+}
+
+// ------------------------------------------------------------ users page --
+
+void frmAdmin::Command3_Click()
+{
+    try {
+        if (Text2->text().trimmed().isEmpty())
+            Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
+        if (Text3->text().trimmed().isEmpty()) {
+            Msg::inform(QStringLiteral("Enter User Name Please"), QStringLiteral("Name"), Msg::Icon::Critical, this);
+            Text3->setFocus();
+            return;
+        }
+        if (Text4->text().trimmed().isEmpty())
+            Text4->setText(QStringLiteral("ABC"));
+        if (Text5->text().trimmed().isEmpty())
+            Text5->setText(QStringLiteral("00"));
+
+        const int uid = userNumber();
+        const QString name = Text3->text().trimmed();
+        const QString details = Text4->text().trimmed();
+        const QString login = Text5->text().trimmed();
+        const QString password = Text6->text(); // blanks kept
+        // Hashing takes a moment on purpose: do it before the transaction.
+        const QString hash = HashPassword(password);
+
+        Transaction tx(Conn);
+        const bool found = CountRows(QStringLiteral("USR"), QStringLiteral("UID=?"), {uid}) > 0;
+        if (!found) {
+            Conn.exec(QStringLiteral("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?, ?, ?, ?, ?)"),
+                      {uid, name, details, login, hash});
+            ADDRights(uid);
+        } else if (password.isEmpty()) {
+            // An empty box keeps the stored password.
+            Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=? WHERE UID=?"),
+                      {name, details, login, uid});
+        } else {
+            Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=?, PW=? WHERE UID=?"),
+                      {name, details, login, hash, uid});
+        }
+        tx.commit();
+        fillUserList();
+    } catch (const DbError &e) {
+        showDbError(e.message());
+    }
+}
+
+void frmAdmin::Command4_Click()
+{
+    try {
+        ClearAll();
+    } catch (const DbError &e) {
+        showDbError(e.message());
+    }
+}
+
+void frmAdmin::Command5_Click()
+{
+    // No title of its own: the box bears the program's title.
+    if (!Msg::askYesNo(QStringLiteral("Are you sure to delete this user?"), QStringLiteral("Mediral"),
+                       Msg::Answer::No, Msg::Icon::Question, this))
+        return;
+    const int uid = userNumber();
+    try {
+        Transaction tx(Conn);
+        Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});
+        Conn.exec(QStringLiteral("DELETE FROM UsrRight WHERE UID=?"), {uid});
+        tx.commit();
+        fillUserList();
+    } catch (const DbError &e) {
+        showDbError(e.message());
+    }
+}
+
+void frmAdmin::GRD_DblClick()
+{
+    const int row = GRD->Row();
+    if (row < GRD->FixedRows() || GRD->Cols() < 5)
+        return;
+    Text2->setText(GRD->TextMatrix(row, 1));
+    Text3->setText(GRD->TextMatrix(row, 2));
+    Text4->setText(GRD->TextMatrix(row, 3));
+    Text5->setText(GRD->TextMatrix(row, 4));
+    // The stored password is a hash and never shown: the box stays empty,
+    // and saving with it empty keeps the password.
+    Text6->clear();
+}
+
+void frmAdmin::Check33_Click()
+{
+    if (Check33->isChecked()) {
+        QFont readable = Text6->font();
+        readable.setFamily(ReportFontFamily(QStringLiteral("Arial")));
+        Text6->setEchoMode(QLineEdit::Normal);
+        Text6->setFont(readable);
+    } else {
+        Text6->setEchoMode(QLineEdit::Password);
+        Text6->setFont(QFont());
+    }
+}
+
+// --------------------------------------------- administrator login page --
+
+void frmAdmin::Command6_Click()
+{
+    if (Text7->text().trimmed() != AdminPW.trimmed()) {
+        Msg::inform(QStringLiteral("Administrator Password in incorrect. Re-try please."), QStringLiteral("Password"),
+                    Msg::Icon::Critical, this);
+        Text7->setFocus();
+        return;
+    }
+    if (Text8->text() != Text9->text()) {
+        Msg::inform(QStringLiteral("Confirm password does not match. Retry it please"), QStringLiteral("Password"),
+                    Msg::Icon::Critical, this);
+        Text8->setFocus();
+        return;
+    }
+    const QString newPassword = Text8->text();
+    try {
+        Conn.exec(QStringLiteral("UPDATE Info SET Valu3=? WHERE NBR=?"), {EncodeBase64(newPassword), 4});
+    } catch (const DbError &e) {
+        showDbError(e.message());
+        return;
+    }
+    AdminPW = newPassword;
+    Msg::inform(QStringLiteral("Login Changed"), QStringLiteral("Login"), Msg::Icon::Information, this);
+}
+
+void frmAdmin::Command7_Click()
+{
+    Command4_Click();
+    Text7->setFocus();
+}
+
+// ------------------------------------------------------ user rights page --
+
+void frmAdmin::SST_Click(int page)
+{
+    if (page != 2)
+        return;
+    try {
+        // Selecting the first user raises Combo1's Click, which shows its rights.
+        FillCombo(QStringLiteral("SELECT UID, Name FROM USR ORDER BY UID"), *Combo1);
+    } catch (const DbError &e) {
+        showDbError(e.message());
+    }
+}
+
+void frmAdmin::Combo1_Click()
+{
+    Label7->setText(QString::number(LeadingKey(Combo1->Text())));
+    USRLoad();
+}
+
+void frmAdmin::Chk_Click(int column, int index)
+{
+    if (index != 0)
+        return;
+    const bool ticked = Chk[size_t(column)][0]->isChecked();
+    for (int i = 1; i <= 8; ++i)
+        Chk[size_t(column)][size_t(i)]->setChecked(ticked);
+}
+
+void frmAdmin::CLRCheck()
+{
+    for (int c : {ColS, ColE, ColD, ColR, ColA})
+        Chk[size_t(c)][0]->setChecked(false);
+}
+
+void frmAdmin::USRLoad()
+{
+    CLRCheck();
+    const int uid = ReadNumber(Label7->text()).toInt32(Rounding::TowardZero);
+    try {
+        RecordSet rs = Conn.query(QStringLiteral("SELECT * FROM UsrRight WHERE UID=? ORDER BY Sect"), {uid});
+        const int column[ColumnCount] = {rs.fieldIndex(QStringLiteral("SV")), rs.fieldIndex(QStringLiteral("Dlt")),
+                                         rs.fieldIndex(QStringLiteral("Rpt")), rs.fieldIndex(QStringLiteral("Edt")),
+                                         rs.fieldIndex(QStringLiteral("Acc1"))};
+        for (int k = 1; k <= 8 && rs.next(); ++k)
+            for (int c = 0; c < ColumnCount; ++c)
+                if (column[c] >= 0)
+                    Chk[size_t(c)][size_t(k)]->setChecked(rs.value(column[c]).toInt() != 0);
+    } catch (const DbError &) {
+        // What could not be read keeps what it showed.
+    }
+}
+
+void frmAdmin::ADDRights(int UID)
+{
+    Transaction tx(Conn);
+    for (int sect = 1; sect <= 8; ++sect)
+        ADDRights2(UID, quint8(sect));
+    tx.commit();
+}
+
+void frmAdmin::ADDRights2(int UID, quint8 Sect)
+{
+    // Acc1 takes the column's default, 0.
+    Conn.exec(QStringLiteral("INSERT INTO UsrRight (UID, Sect, Edt, Dlt, Rpt, SV) VALUES (?, ?, ?, ?, ?, ?)"),
+              {UID, int(Sect), 0, 0, 0, 0});
+}
+
+void frmAdmin::Command8_Click()
+{
+    if (Combo1->ListIndex() < 0)
+        return; // no user chosen
+    const int uid = ReadNumber(Label7->text()).toInt32(Rounding::TowardZero);
+    try {
+        Transaction tx(Conn);
+        auto sections = [uid] {
+            std::vector<int> sects;
+            RecordSet rs = Conn.query(QStringLiteral("SELECT Sect FROM UsrRight WHERE UID=? ORDER BY Sect"), {uid});
+            while (rs.next())
+                sects.push_back(int(rs.value(0).toInt()));
+            return sects;
+        };
+        std::vector<int> sects = sections();
+        if (sects.empty()) {
+            ADDRights(uid);
+            sects = sections();
+        }
+        // Row k of the page goes into the k-th of the user's rows.
+        for (size_t k = 1; k <= 8 && k <= sects.size(); ++k)
+            Conn.exec(QStringLiteral("UPDATE UsrRight SET SV=?, Dlt=?, Rpt=?, Edt=?, Acc1=? WHERE UID=? AND Sect=?"),
+                      {flagOf(Chk[ColS][k]), flagOf(Chk[ColD][k]), flagOf(Chk[ColR][k]), flagOf(Chk[ColE][k]),
+                       flagOf(Chk[ColA][k]), uid, sects[k - 1]});
+        tx.commit();
+    } catch (const DbError &e) {
+        showDbError(e.message());
+        return;
+    }
+    // The person at the keyboard keeps their own rights, freshly read.
+    if (CurUID != 0)
+        UserRights(CurUID);
+    Msg::inform(QStringLiteral("Record saved"), QStringLiteral("Save"), Msg::Icon::Information, this);
+}

@@ -1,0 +1,171 @@
+#include "frmChangePW.h"
+
+#include "Module1.h"
+#include "MessageBox.h"
+#include "Passwords.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// A box that receives the focus, however it came, has its whole text
+// selected, so that typing replaces it.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *box = qobject_cast<QLineEdit *>(watched))
+                box->selectAll();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QLineEdit *passwordBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEchoMode(QLineEdit::Password);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    box->setPalette(p);
+    box->installEventFilter(new SelectAllOnFocus(box));
+    return box;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+const QString Title = QStringLiteral("Password");
+
+} // namespace
+
+frmChangePW::frmChangePW(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmChangePW"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(225, 243, 247));
+    setPalette(back);
+    setAutoFillBackground(true);
+
+    Label6 = boldLabel(QString(), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Text3 = passwordBox(QStringLiteral("Text3"), this);
+    Text1 = passwordBox(QStringLiteral("Text1"), this);
+    Text2 = passwordBox(QStringLiteral("Text2"), this);
+    Command1 = new QPushButton(QStringLiteral("Save"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Close"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto *user = new QHBoxLayout;
+    user->addWidget(boldLabel(QStringLiteral("User Name:"), this));
+    user->addWidget(Label6, 1);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Enter Previous Password"), Text3);
+    form->addRow(QStringLiteral("Enter New Password"), Text1);
+    form->addRow(QStringLiteral("Confirm New Password"), Text2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(boldLabel(QStringLiteral("Change User Password"), this));
+    layout->addLayout(user);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    setTabOrder(Text3, Text1);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    setFocusProxy(Text3);
+
+    connect(Command1, &QPushButton::clicked, this, &frmChangePW::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmChangePW::Command2_Click);
+
+    Form_Load();
+}
+
+frmChangePW::~frmChangePW() = default;
+
+void frmChangePW::Form_Load()
+{
+    Label6->setText(CurUserName);
+}
+
+void frmChangePW::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed || !isWindow())
+        return;
+    m_placed = true;
+    // A third of the free width from the left, not centred; the top stays
+    // where the window system put it.
+    const QRect screenArea = screen()->geometry();
+    const int left = screenArea.x() + (screenArea.width() - frameGeometry().width()) / 3;
+    move(left, pos().y());
+}
+
+void frmChangePW::Command1_Click()
+{
+    // Without a signed-in user there is no stored hash: only an empty old
+    // password gets past, and the update below then finds no row.
+    const QString old = Text3->text();
+    const bool oldMatches = CurUserPW.isEmpty() ? old.isEmpty() : VerifyPassword(old, CurUserPW);
+    if (!oldMatches) {
+        Msg::inform(QStringLiteral("Previous Password Invalid. Retype it again please."), Title, Msg::Icon::Critical,
+                    this);
+        Text3->setFocus();
+        return;
+    }
+    if (Text1->text() != Text2->text()) {
+        Msg::inform(QStringLiteral("New password did not confirme. Correct it please."), Title, Msg::Icon::Critical,
+                    this);
+        Text2->setFocus();
+        return;
+    }
+
+    const QString newHash = HashPassword(Text2->text());
+    int changed = 0;
+    try {
+        // Only while the row still holds the hash read at sign-in.
+        changed = Conn.exec(QStringLiteral("UPDATE USR SET PW=? WHERE PW=? AND Name=? AND UID=?"),
+                            {newHash, CurUserPW, Label6->text(), CurUID});
+    } catch (const DbError &e) {
+        Msg::inform(e.message(), Title, Msg::Icon::Critical, this);
+        return;
+    }
+    if (changed == 0) {
+        const QString why = CurUID == 0
+                                ? QStringLiteral("No user is signed in, so no password was changed.")
+                                : QStringLiteral("The password was not changed: this user's record has been changed "
+                                                 "at another workstation meanwhile. Sign in again and retry.");
+        Msg::inform(why, Title, Msg::Icon::Critical, this);
+        return;
+    }
+    CurUserPW = newHash;
+    Msg::inform(QStringLiteral("Password changed successfully."), Title, Msg::Icon::Information, this);
+}
+
+void frmChangePW::Command2_Click()
+{
+    close();
+}

@@ -1,0 +1,689 @@
+// The administration window on both engines, driven as the administrator
+// drives it: the gate, the users page, the administrator password and the
+// user rights page.
+
+#include "AdminWindows.h"
+#include "EncodeModule.h"
+#include "ModUserRight.h"
+#include "Module1.h"
+#include "Passwords.h"
+#include "TestSupport.h"
+#include "WindowHost.h"
+#include "frmAdmin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+using namespace TestSupport;
+
+using Matrix = QList<QList<int>>; // eight rows of five flags in the page's order
+Q_DECLARE_METATYPE(Matrix)
+
+namespace {
+
+// The page's columns (ChkS, ChkD, ChkR, ChkE, ChkA) and what they store.
+const char *const Arrays[] = {"ChkS", "ChkD", "ChkR", "ChkE", "ChkA"};
+const char *const Columns = "SV, Dlt, Rpt, Edt, Acc1";
+
+void addUser(int uid, const QString &name, const QString &password)
+{
+    Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+              {uid, name, "d", "l", HashPassword(password)});
+}
+
+// Rights rows in the page's column order, one per Sect given.
+void addRights(int uid, const QList<int> &sects, const Matrix &flags)
+{
+    for (int k = 0; k < sects.size(); ++k) {
+        const QList<int> &f = flags[k];
+        Conn.exec("INSERT INTO UsrRight (UID, Sect, SV, Dlt, Rpt, Edt, Acc1) VALUES (?,?,?,?,?,?,?)",
+                  {uid, sects[k], f[0], f[1], f[2], f[3], f[4]});
+    }
+}
+
+Matrix storedRights(int uid)
+{
+    Matrix m;
+    RecordSet rs = Conn.query(QStringLiteral("SELECT %1 FROM UsrRight WHERE UID=? ORDER BY Sect").arg(Columns), {uid});
+    while (rs.next()) {
+        QList<int> row;
+        for (int c = 0; c < 5; ++c)
+            row << int(rs.value(c).toInt());
+        m << row;
+    }
+    return m;
+}
+
+Matrix zeros(int rows = 8)
+{
+    return Matrix(rows, QList<int>(5, 0));
+}
+
+// A pattern that tells every row and column apart.
+Matrix pattern(int shift)
+{
+    Matrix m;
+    for (int k = 0; k < 8; ++k) {
+        QList<int> row;
+        for (int c = 0; c < 5; ++c)
+            row << ((k + c + shift) % 3 == 0 ? 1 : 0);
+        m << row;
+    }
+    return m;
+}
+
+QString storedPW(int uid)
+{
+    return LookupValue("USR", "PW", "UID=?", {uid}).toText();
+}
+
+// One administration window, shown and active, with its controls by name.
+class Admin {
+public:
+    Admin() : w(std::make_unique<frmAdmin>())
+    {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the administration window did not become active");
+    }
+
+    template <class T = QWidget> T *c(const QString &name) const
+    {
+        T *found = w->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QLineEdit *box(const QString &name) const { return c<QLineEdit>(name); }
+    QString text(const QString &name) const { return box(name)->text(); }
+    QCheckBox *chk(int column, int index) const
+    {
+        return c<QCheckBox>(QStringLiteral("%1(%2)").arg(QLatin1String(Arrays[column])).arg(index));
+    }
+    FlexGrid *grid() const { return c<FlexGrid>("GRD"); }
+    QTabWidget *tabs() const { return c<QTabWidget>("SST"); }
+    ComboBox *combo() const { return c<ComboBox>("Combo1"); }
+
+    void click(const QString &name) { QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton); }
+    // Replaces a box's text by typing.
+    void type(const QString &name, const QString &text)
+    {
+        QLineEdit *b = box(name);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClicks(b, text);
+    }
+    void passGate(const QString &password = "admin")
+    {
+        type("Text1", password);
+        QTest::keyClick(box("Text1"), Qt::Key_Return);
+    }
+    void choosePage(int page)
+    {
+        QTabBar *bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    }
+    void chooseUserRow(int row)
+    {
+        FlexGrid *g = grid();
+        // The header is the view's own: data row r is the model's row r - 1.
+        const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), 2));
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // The ticks of rows 1..8 in the page's column order.
+    Matrix shown() const
+    {
+        Matrix m;
+        for (int k = 1; k <= 8; ++k) {
+            QList<int> row;
+            for (int c = 0; c < 5; ++c)
+                row << (chk(c, k)->isChecked() ? 1 : 0);
+            m << row;
+        }
+        return m;
+    }
+    QStringList gridRow(int row) const
+    {
+        QStringList cells;
+        for (int c = 0; c < grid()->Cols(); ++c)
+            cells << grid()->TextMatrix(row, c);
+        return cells;
+    }
+
+    std::unique_ptr<frmAdmin> w;
+};
+
+} // namespace
+
+class TestAdmin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_ENGINE();
+        requireUsableFont();
+    }
+    void init()
+    {
+        CurRights = UserRightsTable();
+        CurUID = 0;
+        CurUserName.clear();
+        CurUserPW.clear();
+        AdminPW.clear();
+    }
+
+    void gate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right, by Enter") << "admin" << true << true;
+        QTest::newRow("blanks around, by OK") << "  admin " << false << true;
+        QTest::newRow("other letter case") << "Admin" << true << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void gate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(bool, opens);
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        QCOMPARE(a.w->windowTitle(), QStringLiteral("Administrator"));
+        QVERIFY(!a.tabs()->isVisible());
+        QCOMPARE(AdminPW, QStringLiteral("admin")); // read again when the window loads
+
+        a.type("Text1", typed);
+        if (byEnter)
+            QTest::keyClick(a.box("Text1"), Qt::Key_Return);
+        else
+            a.click("Command1");
+
+        QCOMPARE(a.tabs()->isVisible(), opens);
+        if (opens) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(a.tabs()->currentIndex(), 0);
+            QCOMPARE(a.tabs()->tabText(0), QStringLiteral("Users"));
+            QCOMPARE(a.text("Text1"), typed); // the gate stays as it is
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, QStringLiteral("Password Invalid. Can not login"));
+            QCOMPARE(boxes.last().title, QStringLiteral("Login"));
+            QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+            QCOMPARE(boxes.last().buttons, Msg::Buttons::OK);
+            QCOMPARE(QApplication::focusWidget(), a.box("Text1"));
+        }
+    }
+
+    void saveWithoutNameWritesNothing()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "x");
+        addUser(4, "Sara", "y");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        QCOMPARE(a.text("Text2"), QStringLiteral("5"));
+        a.box("Text2")->clear(); // no number proposed: the save proposes one
+        a.type("Text3", "   ");
+        a.type("Text6", "pw");
+        a.click("Command3");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Enter User Name Please"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Name"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(QApplication::focusWidget(), a.box("Text3"));
+        QCOMPARE(a.text("Text2"), QStringLiteral("5"));
+        QCOMPARE(a.text("Text4"), QString()); // defaults come only with a name
+        QCOMPARE(CountRows("USR", "1=1"), 2);
+        QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+    }
+
+    void newUserTakesDefaultsAndEightRightsRows()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        QCOMPARE(a.text("Text2"), QStringLiteral("1"));
+        // Enter moves from box to box, as far as "&Save".
+        a.box("Text2")->setFocus();
+        QTest::keyClick(a.box("Text2"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), a.box("Text3"));
+        QTest::keyClicks(a.box("Text3"), "  Zara Khan ");
+        for (const char *next : {"Text4", "Text5", "Text6"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), a.box(next));
+        }
+        QTest::keyClicks(a.box("Text6"), "se cret ");
+        QTest::keyClick(a.box("Text6"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), a.c("Command3"));
+        a.click("Command3");
+
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(a.text("Text4"), QStringLiteral("ABC"));
+        QCOMPARE(a.text("Text5"), QStringLiteral("00"));
+        RecordSet rs = Conn.query("SELECT Name, Details, Login, PW FROM USR WHERE UID=?", {1});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toText(), QStringLiteral("Zara Khan"));
+        QCOMPARE(rs.value(1).toText(), QStringLiteral("ABC"));
+        QCOMPARE(rs.value(2).toText(), QStringLiteral("00"));
+        const QString pw = rs.value(3).toText();
+        QVERIFY(!pw.contains("se cret"));
+        QVERIFY(VerifyPassword("se cret ", pw)); // the trailing blank belongs to it
+        QVERIFY(!VerifyPassword("se cret", pw));
+        QCOMPARE(storedRights(1), zeros());
+
+        // The list: four columns, never the password.
+        QCOMPARE(a.gridRow(0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
+        QCOMPARE(a.gridRow(1), (QStringList{"1", "1", "Zara Khan", "ABC", "00"}));
+
+        // Saved again: the row exists, so no further rights rows.
+        a.type("Text4", "Cashier");
+        a.type("Text6", "");
+        a.click("Command3");
+        QCOMPARE(CountRows("USR", "1=1"), 1);
+        QCOMPARE(CountRows("UsrRight", "UID=?", {1}), 8);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {1}).toText(), QStringLiteral("Cashier"));
+        QCOMPARE(storedPW(1), pw); // the empty box kept the password
+
+        // The new user appears on the rights page with eight unticked rows.
+        a.choosePage(2);
+        QCOMPARE(a.combo()->List(0), QStringLiteral("1      Zara Khan"));
+        QCOMPARE(a.shown(), zeros());
+    }
+
+    void choosingUserNeverShowsPassword()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "first");
+        addUser(2, "Sara", "second");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.type("Text6", "leftover");
+        a.chooseUserRow(2);
+        QCOMPARE(a.text("Text2"), QStringLiteral("2"));
+        QCOMPARE(a.text("Text3"), QStringLiteral("Sara"));
+        QCOMPARE(a.text("Text4"), QStringLiteral("d"));
+        QCOMPARE(a.text("Text5"), QStringLiteral("l"));
+        QCOMPARE(a.text("Text6"), QString());
+
+        // "Show Characters" shows only what is typed.
+        a.click("Check33");
+        QCOMPARE(a.box("Text6")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(a.box("Text6")->displayText(), QString());
+        const QString before = storedPW(2);
+        a.click("Command3"); // empty box: the password stays
+        QCOMPARE(storedPW(2), before);
+        QVERIFY(VerifyPassword("second", storedPW(2)));
+
+        a.type("Text6", "Third");
+        QCOMPARE(a.box("Text6")->displayText(), QStringLiteral("Third"));
+        a.click("Check33");
+        QCOMPARE(a.box("Text6")->echoMode(), QLineEdit::Password);
+        QVERIFY(a.box("Text6")->displayText() != QStringLiteral("Third"));
+        a.click("Command3");
+        QVERIFY(VerifyPassword("Third", storedPW(2)));
+        QVERIFY(!VerifyPassword("third", storedPW(2)));
+        QVERIFY(VerifyPassword("first", storedPW(1)));
+        QCOMPARE(boxes.count(), 0);
+        for (int r = 0; r < a.grid()->Rows(); ++r)
+            for (const QString &cell : a.gridRow(r))
+                QVERIFY(!cell.startsWith("$argon2"));
+    }
+
+    void deleteUser_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void deleteUser()
+    {
+        QFETCH(bool, yes);
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addUser(2, "Sara", "s");
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(1));
+        ScriptedMessageBoxes boxes;
+        boxes.answerNext(yes ? Msg::Answer::Yes : Msg::Answer::No);
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(1);
+        a.click("Command5");
+
+        QCOMPARE(boxes.count(), 1);
+        const Msg::Box q = boxes.last();
+        QCOMPARE(q.text, QStringLiteral("Are you sure to delete this user?"));
+        QCOMPARE(q.title, QStringLiteral("Mediral"));
+        QCOMPARE(q.icon, Msg::Icon::Question);
+        QCOMPARE(q.buttons, Msg::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, Msg::Answer::No);
+        QCOMPARE(CountRows("USR", "UID=?", {1}), yes ? 0 : 1);
+        QCOMPARE(CountRows("UsrRight", "UID=?", {1}), yes ? 0 : 8);
+        QCOMPARE(storedRights(2), pattern(1));
+        QCOMPARE(a.text("Text3"), QStringLiteral("Ali")); // the boxes keep the user
+        // The list after a delete shows the same four columns.
+        QCOMPARE(a.gridRow(0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
+        QCOMPARE(a.grid()->Rows(), yes ? 2 : 3);
+    }
+
+    void deleteIsAllOrNothing()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        ScriptedMessageBoxes boxes;
+        boxes.answerNext(Msg::Answer::Yes);
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(1);
+        Conn.exec("ALTER TABLE UsrRight RENAME TO UsrRightGone");
+        a.click("Command5");
+        Conn.exec("ALTER TABLE UsrRightGone RENAME TO UsrRight");
+
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(CountRows("USR", "UID=?", {1}), 1);
+        QCOMPARE(storedRights(1), pattern(0));
+    }
+
+    void administratorPassword_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("stored"); // Valu3 afterwards
+        const QString admin = "YQBkAG0AaQBuAAA="; // "admin" as it is stored
+        QTest::newRow("wrong old") << "admn" << "new" << "new"
+                                   << "Administrator Password in incorrect. Re-try please." << "Text7" << admin;
+        QTest::newRow("old in other case") << "ADMIN" << "new" << "new"
+                                           << "Administrator Password in incorrect. Re-try please." << "Text7" << admin;
+        QTest::newRow("confirmation differs") << "admin" << "New" << "new"
+                                              << "Confirm password does not match. Retry it please" << "Text8" << admin;
+        QTest::newRow("trailing blank kept") << " admin " << "New " << "New "
+                                             << "Login Changed" << "" << "TgBlAHcAIAAA";
+        QTest::newRow("empty") << "admin" << "" << ""
+                               << "Login Changed" << "" << "AA==";
+    }
+    void administratorPassword()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, fresh);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(QString, stored);
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(1);
+        a.type("Text7", old);
+        a.type("Text8", fresh);
+        a.type("Text9", confirm);
+        a.click("Command6");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        const bool changed = focus.isEmpty();
+        QCOMPARE(boxes.last().title, changed ? QStringLiteral("Login") : QStringLiteral("Password"));
+        QCOMPARE(boxes.last().icon, changed ? Msg::Icon::Information : Msg::Icon::Critical);
+        if (!changed)
+            QCOMPARE(QApplication::focusWidget(), a.box(focus));
+        QCOMPARE(LookupValue("Info", "Valu3", "NBR=?", {4}).toText(), stored);
+        QCOMPARE(a.text("Text8"), fresh); // the boxes keep what was typed
+
+        // The gate takes the new password at once, with or without blanks.
+        const QString now = changed ? fresh : QStringLiteral("admin");
+        const QString before = changed ? QStringLiteral("admin") : QStringLiteral("new");
+        boxes.clear();
+        a.passGate(before);
+        QCOMPARE(boxes.count(), 1);
+        a.passGate(now.trimmed() + "  ");
+        QCOMPARE(boxes.count(), 1);
+        // As does the next window, from what was stored.
+        AdminPW = "stale";
+        Admin next;
+        QCOMPARE(AdminPW, now.trimmed());
+    }
+
+    void clearEmptiesEveryBox()
+    {
+        FreshDatabase db;
+        addUser(3, "Ali", "a");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(1);
+        a.type("Text6", "p");
+        a.choosePage(1);
+        a.type("Text7", "o");
+        a.type("Text8", "n");
+        a.click("Command7");
+        for (const char *name : {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"})
+            QVERIFY2(a.text(name).isEmpty(), name);
+        QCOMPARE(a.text("Text2"), QStringLiteral("4"));
+        QCOMPARE(QApplication::focusWidget(), a.box("Text7"));
+        QVERIFY(a.tabs()->isVisible());
+    }
+
+    void rightsPageShowsTheChosenUser()
+    {
+        FreshDatabase db;
+        addUser(2, "Sara", "s");
+        addUser(1, "Ali", "a");
+        addUser(3, "Omar", "o"); // without rights rows
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        // Rows are taken by position: the first row shows as the first section.
+        addRights(2, {11, 12, 13, 14, 15, 16, 17, 18}, pattern(1));
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("Label7"));
+        a.choosePage(2);
+        ComboBox *combo = a.combo();
+        QCOMPARE(combo->ListCount(), 3);
+        QCOMPARE(combo->List(0), QStringLiteral("1      Ali"));
+        QCOMPARE(combo->List(1), QStringLiteral("2      Sara"));
+        QCOMPARE(combo->ListIndex(), 0);
+        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("1"));
+        QCOMPARE(a.shown(), pattern(0));
+
+        // Typing into the combo changes nothing.
+        combo->setFocus();
+        QTest::keyClicks(combo, "2O");
+        QCOMPARE(combo->ListIndex(), 0);
+        QCOMPARE(a.shown(), pattern(0));
+
+        // A ticked master box is unticked with its column when another user
+        // is chosen; then that user's rows show.
+        QTest::mouseClick(a.chk(4, 0), Qt::LeftButton);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->ListIndex(), 1);
+        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("2"));
+        QVERIFY(!a.chk(4, 0)->isChecked());
+        QCOMPARE(a.shown(), pattern(1));
+
+        // A user without rows: the boxes keep what they showed, except the
+        // columns whose master box was ticked.
+        QTest::mouseClick(a.chk(1, 0), Qt::LeftButton);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("3"));
+        Matrix kept = pattern(1);
+        for (auto &row : kept)
+            row[1] = 0;
+        QCOMPARE(a.shown(), kept);
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void masterBoxesTickTheirColumn()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, zeros());
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(2);
+        for (int c = 0; c < 5; ++c) {
+            QTest::mouseClick(a.chk(c, 0), Qt::LeftButton);
+            for (int k = 1; k <= 8; ++k)
+                QVERIFY(a.chk(c, k)->isChecked());
+            QTest::mouseClick(a.chk(c, 0), Qt::LeftButton);
+            for (int k = 1; k <= 8; ++k)
+                QVERIFY(!a.chk(c, k)->isChecked());
+        }
+        // A section box changes only itself.
+        QTest::mouseClick(a.chk(2, 5), Qt::LeftButton);
+        Matrix one = zeros();
+        one[4][2] = 1;
+        QCOMPARE(a.shown(), one);
+        QVERIFY(!a.chk(2, 0)->isChecked());
+    }
+
+    void saveRights_data()
+    {
+        QTest::addColumn<QList<int>>("sects"); // the user's rows before the save
+        QTest::newRow("eight rows") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("eight rows, other numbers") << QList<int>{11, 12, 13, 14, 15, 16, 17, 18};
+        QTest::newRow("no rows") << QList<int>{};
+    }
+    void saveRights()
+    {
+        QFETCH(QList<int>, sects);
+        const int Sara = 10002;
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addUser(Sara, "Sara", "s"); // a number longer than four digits
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(2));
+        addRights(Sara, sects, zeros(int(sects.size())));
+        // Ali is at the keyboard, with his own rights.
+        CurUID = 1;
+        UserRights(1);
+        const UserRightsTable before = CurRights;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(2);
+        QTest::keyClick(a.combo(), Qt::Key_Down); // Sara
+        const Matrix wanted = pattern(1);
+        for (int k = 1; k <= 8; ++k)
+            for (int c = 0; c < 5; ++c)
+                if (wanted[k - 1][c] != (a.chk(c, k)->isChecked() ? 1 : 0))
+                    QTest::mouseClick(a.chk(c, k), Qt::LeftButton);
+        QCOMPARE(a.shown(), wanted);
+        a.click("Command8");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Record saved"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Save"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Information);
+        QCOMPARE(storedRights(Sara), wanted);
+        QCOMPARE(CountRows("UsrRight", "UID=?", {Sara}), 8);
+        if (!sects.isEmpty())
+            QCOMPARE(LookupValue("UsrRight", "min(Sect)", "UID=?", {Sara}).toInt(), sects.first());
+        QCOMPARE(storedRights(1), pattern(2));
+        QCOMPARE(a.shown(), wanted); // the page keeps what it shows
+        // Granting rights to another user leaves the keyboard's rights alone.
+        QVERIFY(memcmp(&CurRights, &before, sizeof before) == 0);
+
+        // Sara signs in with her password and gets what was granted.
+        QVERIFY(VerifyPassword("s", storedPW(Sara)));
+        UserRights(Sara);
+        for (int k = 1; k <= 8; ++k) {
+            // CurRights holds Acc1, SV, Edt, Dlt, Rpt; the page S, D, R, E, A.
+            const QList<int> &w = wanted[k - 1];
+            QCOMPARE(CurRights.at(k, 0), w[4] == 1);
+            QCOMPARE(CurRights.at(k, 1), w[0] == 1);
+            QCOMPARE(CurRights.at(k, 2), w[3] == 1);
+            QCOMPARE(CurRights.at(k, 3), w[1] == 1);
+            QCOMPARE(CurRights.at(k, 4), w[2] == 1);
+        }
+    }
+
+    void savingOwnRightsTakesEffect()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addRights(1, {1, 2, 3, 4, 5, 6, 7, 8}, zeros());
+        CurUID = 1;
+        UserRights(1);
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(2);
+        QTest::mouseClick(a.chk(0, 0), Qt::LeftButton); // Save, every section
+        a.click("Command8");
+        QVERIFY(CurRights.Sect6SV && CurRights.Sect2SV);
+        QVERIFY(!CurRights.Sect6Edt);
+    }
+
+    void saveWithoutUsersDoesNothing()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(2);
+        QCOMPARE(a.combo()->ListCount(), 0);
+        QTest::mouseClick(a.chk(0, 0), Qt::LeftButton);
+        a.click("Command8");
+        QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void openedAsChildAndFreedOnExit()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        QList<QWidget *> shown;
+        const auto previous = WindowHost::setChildShower([&](QWidget *w) {
+            shown << w;
+            w->show();
+        });
+        ShowAdminWindow();
+        QCOMPARE(shown.size(), 1);
+        QPointer<QWidget> first = shown.first();
+        QCOMPARE(first->objectName(), QStringLiteral("frmAdmin"));
+        QVERIFY(first->windowState() & Qt::WindowMaximized);
+        auto *gate = first->findChild<QLineEdit *>("Text1");
+        QTest::keyClicks(gate, "admin");
+        QTest::keyClick(gate, Qt::Key_Return);
+        QVERIFY(first->findChild<QTabWidget *>("SST")->isVisible());
+
+        ShowAdminWindow(); // open already: shown again as it is
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last(), first.data());
+        QVERIFY(first->findChild<QTabWidget *>("SST")->isVisible());
+
+        QTest::mouseClick(first->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QTRY_VERIFY(first.isNull());
+        ShowAdminWindow(); // created anew, the gate closed
+        QCOMPARE(shown.size(), 3);
+        QVERIFY(!shown.last()->findChild<QTabWidget *>("SST")->isVisible());
+        QCOMPARE(shown.last()->findChild<QLineEdit *>("Text1")->text(), QString());
+        delete shown.last();
+        WindowHost::setChildShower(previous);
+    }
+};
+
+QTEST_MAIN(TestAdmin)
+#include "tst_admin.moc"

@@ -1,0 +1,238 @@
+// The password change window on both engines: the checks, the change itself
+// and the cases where no row may change.
+
+#include "AdminWindows.h"
+#include "Module1.h"
+#include "Passwords.h"
+#include "TestSupport.h"
+#include "frmChangePW.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+
+QString storedPW(int uid)
+{
+    return LookupValue("USR", "PW", "UID=?", {uid}).toText();
+}
+
+// Ali (user 1, password "old") signs in, as the login window leaves it.
+void signInAli()
+{
+    Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+              {1, "Ali", "ABC", "00", HashPassword("old")});
+    Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+              {2, "Sara", "ABC", "00", HashPassword("old")});
+    CurUID = 1;
+    CurUserName = "Ali";
+    CurUserPW = storedPW(1);
+}
+
+class ChangePW {
+public:
+    ChangePW() : w(std::make_unique<frmChangePW>())
+    {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the password change window did not become active");
+    }
+    QLineEdit *box(const QString &name) const
+    {
+        auto *b = w->findChild<QLineEdit *>(name);
+        if (!b)
+            qFatal("no box %s", qPrintable(name));
+        return b;
+    }
+    // Types the three boxes (old, new, confirmation) and presses "Save".
+    void change(const QString &old, const QString &fresh, const QString &confirm)
+    {
+        const QStringList names{"Text3", "Text1", "Text2"};
+        const QStringList texts{old, fresh, confirm};
+        for (int i = 0; i < 3; ++i) {
+            box(names[i])->clear();
+            QTest::keyClicks(box(names[i]), texts[i]);
+        }
+        QTest::mouseClick(w->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    }
+    std::unique_ptr<frmChangePW> w;
+};
+
+} // namespace
+
+class TestChangePW : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_ENGINE();
+        requireUsableFont();
+    }
+    void init()
+    {
+        CurUID = 0;
+        CurUserName.clear();
+        CurUserPW.clear();
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString wrongOld = "Previous Password Invalid. Retype it again please.";
+        const QString differs = "New password did not confirme. Correct it please.";
+        QTest::newRow("old in other case") << "Old" << "n" << "n" << wrongOld << "Text3";
+        QTest::newRow("old with a blank") << "old " << "n" << "n" << wrongOld << "Text3";
+        QTest::newRow("old empty") << "" << "n" << "n" << wrongOld << "Text3";
+        QTest::newRow("confirmation differs") << "old" << "new" << "New" << differs << "Text2";
+        QTest::newRow("confirmation with a blank") << "old" << "new" << "new " << differs << "Text2";
+    }
+    void refused()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, fresh);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        FreshDatabase db;
+        signInAli();
+        const QString before = CurUserPW;
+        ScriptedMessageBoxes boxes;
+        ChangePW c;
+        c.change(old, fresh, confirm);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(boxes.last().title, QStringLiteral("Password"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(QApplication::focusWidget(), c.box(focus));
+        QCOMPARE(storedPW(1), before);
+        QCOMPARE(CurUserPW, before);
+    }
+
+    void changeTwice()
+    {
+        FreshDatabase db;
+        signInAli();
+        const QString sara = storedPW(2);
+        ScriptedMessageBoxes boxes;
+        ChangePW c;
+        QCOMPARE(c.w->findChild<QLabel *>("Label6")->text(), QStringLiteral("Ali"));
+        c.change("old", "First 1", "First 1");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
+        QCOMPARE(boxes.last().title, QStringLiteral("Password"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Information);
+        QVERIFY(!storedPW(1).contains("First"));
+        QVERIFY(VerifyPassword("First 1", storedPW(1)));
+        QCOMPARE(CurUserPW, storedPW(1));
+        QCOMPARE(c.box("Text1")->text(), QStringLiteral("First 1")); // the boxes keep what was typed
+        QCOMPARE(storedPW(2), sara);
+
+        // The second change needs the first new password as its old one.
+        c.change("old", "", "");
+        QCOMPARE(boxes.last().text, QStringLiteral("Previous Password Invalid. Retype it again please."));
+        c.change("First 1", "", "");
+        QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
+        QVERIFY(VerifyPassword("", storedPW(1))); // the empty password is a password too
+        QCOMPARE(CurUserPW, storedPW(1));
+    }
+
+    void noRowChanged_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("nobody signed in") << false;
+        QTest::newRow("changed at another workstation") << true;
+    }
+    void noRowChanged()
+    {
+        QFETCH(bool, signedIn);
+        FreshDatabase db;
+        signInAli();
+        if (signedIn) {
+            Connection other;
+            db.openSecond(other);
+            other.exec("UPDATE USR SET PW=? WHERE UID=?", {HashPassword("elsewhere"), 1});
+            other.close();
+        } else {
+            CurUID = 0;
+            CurUserName.clear();
+            CurUserPW.clear();
+        }
+        const QString kept = CurUserPW;
+        const QString ali = storedPW(1);
+        ScriptedMessageBoxes boxes;
+        ChangePW c;
+        c.change(signedIn ? "old" : "", "mine", "mine");
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.last().text != QStringLiteral("Password changed successfully."));
+        QCOMPARE(boxes.last().title, QStringLiteral("Password"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(CurUserPW, kept);
+        QCOMPARE(storedPW(1), ali);
+        QCOMPARE(CountRows("USR", "1=1"), 2);
+        QVERIFY(!VerifyPassword("mine", storedPW(2)));
+    }
+
+    void focusSelectsTheWholeText()
+    {
+        ChangePW c;
+        QTest::keyClicks(c.box("Text3"), "abc");
+        c.box("Text1")->setFocus();
+        QVERIFY(!c.box("Text3")->hasSelectedText());
+        c.box("Text3")->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(c.box("Text3")->selectionLength(), 3);
+    }
+
+    void openedOnItsOwnAndFreedOnClose()
+    {
+        FreshDatabase db;
+        signInAli();
+        ScriptedMessageBoxes boxes;
+        auto find = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmChangePW" && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        };
+        ShowChangePWWindow();
+        QPointer<QWidget> first = find();
+        QVERIFY(first);
+        QCOMPARE(first->windowTitle(), QStringLiteral("Change Password"));
+        QVERIFY(!first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!first->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(first->findChild<QLabel *>("Label6")->text(), QStringLiteral("Ali"));
+        // A third of the free width from the left.
+        const QRect screen = first->screen()->geometry();
+        QCOMPARE(first->frameGeometry().x(), screen.x() + (screen.width() - first->frameGeometry().width()) / 3);
+
+        QTest::keyClicks(first->findChild<QLineEdit *>("Text3"), "typed");
+        ShowChangePWWindow(); // open already: brought to the front unchanged
+        QCOMPARE(find(), first.data());
+        QCOMPARE(first->findChild<QLineEdit *>("Text3")->text(), QStringLiteral("typed"));
+
+        QTest::mouseClick(first->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        QTRY_VERIFY(first.isNull());
+        CurUserName = "Sara";
+        ShowChangePWWindow(); // anew: the name is read again
+        QPointer<QWidget> second = find();
+        QVERIFY(second);
+        QCOMPARE(second->findChild<QLabel *>("Label6")->text(), QStringLiteral("Sara"));
+        QCOMPARE(second->findChild<QLineEdit *>("Text3")->text(), QString());
+        delete second;
+    }
+};
+
+QTEST_MAIN(TestChangePW)
+#include "tst_changepw.moc"
