@@ -1,0 +1,1058 @@
+// The master data window on both engines, driven as a manager drives it:
+// opening on a page, the rights, the six pages' Save, New, Edit and Delete,
+// the keys, and the menu list.
+
+#include "ComboBox.h"
+#include "FlexGrid.h"
+#include "MasterDataWindows.h"
+#include "ModUserRight.h"
+#include "NumberText.h"
+#include "Module1.h"
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
+#include "TestSupport.h"
+#include "WindowHost.h"
+#include "frmSaleRel.h"
+#include "rptMenuItems.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace TestSupport;
+
+namespace {
+
+const QStringList PageCaptions{"Category", "Order Types", "Working Shifts", "Dinning Tables", "Waiters", "Menu Items"};
+
+// The buttons of each page: Save, New, Delete, Edit.
+const char *const PageButtons[6][4] = {
+    {"WanButton1", "WanButton3", "WanButton4", "WanButton15"},
+    {"WanButton6", "WanButton8", "WanButton9", "WanButton16"},
+    {"WanButton7", "WanButton10", "WanButton11", "WanButton17"},
+    {"WanButton12", "WanButton13", "WanButton14", "WanButton18"},
+    {"WanButton19", "WanButton20", "WanButton21", "WanButton22"},
+    {"WanButton23", "WanButton24", "WanButton25", "WanButton26"},
+};
+const char *const PageLists[6] = {"MSM", "MST", "MSP", "MSA", "MSW", "MSMI"};
+const char *const KeyBoxes[6] = {"Text1", "Text6", "Text7", "Text12", "Text13", "Text16"};
+enum Button { Save, New, Delete, Edit };
+
+void exec(const QString &sql, const Params &params = {})
+{
+    Conn.exec(sql, params);
+}
+
+void addCategory(int id, const QString &name)
+{
+    exec("INSERT INTO MCategory (CTID, CategName, Remarks) VALUES (?,?,?)", {id, name, ".."});
+}
+
+void addItem(int sno, const QString &code, const QString &name, int cost, int price, int ctid, int stock = 0)
+{
+    exec("INSERT INTO MenuItem (SNO, MCode, MName, Cost, SPrice, CTID, StockID) VALUES (?,?,?,?,?,?,?)",
+         {sno, code, name, Decimal(cost), Decimal(price), ctid, stock});
+}
+
+void addInvoice(int ordId, int tno, int wid, int sit, const QString &qt)
+{
+    exec("INSERT INTO InvM (QTNo, OrdID, TNO, WID, SIT, Locked, Cancelled) VALUES (?,?,?,?,?,?,?)",
+         {qt, ordId, tno, wid, sit, false, false});
+}
+
+// The rows of a query, each as its values' texts joined by "|".
+QStringList rows(const QString &sql, const Params &params = {})
+{
+    QStringList out;
+    RecordSet rs = Conn.query(sql, params);
+    while (rs.next()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells << rs.value(i).toText();
+        out << cells.join('|');
+    }
+    return out;
+}
+
+void grantAll()
+{
+    CurRights = UserRightsTable();
+    CurRights.Sect6SV = CurRights.Sect6Edt = CurRights.Sect6Dlt = CurRights.Sect6Rpt = true;
+}
+
+// The master data window as the user meets it, with its controls by name.
+// Opening goes through the entry the main window and the launcher use.
+class Window {
+public:
+    explicit Window(MasterPage page = MasterPage::Keep) { open(page); }
+    ~Window()
+    {
+        delete frmSaleRel::Current();
+        ReportPreview::hideFor(rptMenuItems());
+    }
+
+    void open(MasterPage page)
+    {
+        Subsystems().MasterData(page);
+        w = frmSaleRel::Current();
+        if (!w)
+            qFatal("the master data window did not open");
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the master data window did not become active");
+    }
+
+    template <class T = QWidget> T *c(const QString &name) const
+    {
+        T *found = w->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QLineEdit *box(const QString &name) const { return c<QLineEdit>(name); }
+    QString text(const QString &name) const { return box(name)->text(); }
+    QTabWidget *tabs() const { return c<QTabWidget>("SST"); }
+    FlexGrid *list(int page) const { return c<FlexGrid>(PageLists[page]); }
+    QPushButton *button(int page, Button b) const { return c<QPushButton>(PageButtons[page][b]); }
+    ComboBox *combo(const QString &name) const { return c<ComboBox>(name); }
+    QWidget *focus() const { return w->focusWidget(); }
+
+    void page(int index)
+    {
+        QTabBar *bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCOMPARE(tabs()->currentIndex(), index);
+    }
+    void click(const QString &name) { QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton); }
+    void press(int page, Button b) { QTest::mouseClick(button(page, b), Qt::LeftButton); }
+
+    // Replaces a box's text by typing: into the box, to its end, erase, type.
+    void type(const QString &name, const QString &text)
+    {
+        QLineEdit *b = box(name);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClick(b, Qt::Key_End);
+        for (int i = b->text().size(); i > 0; --i)
+            QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClicks(b, text);
+    }
+    // Entries "Name=text" typed in order; "Check1" alone clicks the box.
+    void fill(const QStringList &entries)
+    {
+        for (const QString &e : entries) {
+            const int eq = e.indexOf('=');
+            if (eq < 0)
+                click(e);
+            else
+                type(e.left(eq), e.mid(eq + 1));
+        }
+    }
+    // Clicks a data row of a list (rows count from 1 under the header).
+    void pick(int page, int row)
+    {
+        FlexGrid *g = list(page);
+        const QRect r = g->visualRect(g->model()->index(row - 1, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(g->Row(), row);
+    }
+    // The data row of a list whose column `col` reads `text`; -1 when none.
+    int rowOf(int page, int col, const QString &text) const
+    {
+        FlexGrid *g = list(page);
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, col) == text)
+                return r;
+        return -1;
+    }
+
+    frmSaleRel *w = nullptr;
+};
+
+} // namespace
+
+class TestSaleRel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_ENGINE();
+        requireUsableFont();
+        RegisterMasterDataWindows();
+    }
+    void init() { grantAll(); }
+
+    // ---------------------------------------------------------- opening --
+
+    void opensOnTheChosenPage_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(qPrintable(PageCaptions[i])) << i;
+    }
+    void opensOnTheChosenPage()
+    {
+        QFETCH(int, page);
+        FreshDatabase db;
+        {
+            // The launcher chooses no page: a new window shows "Order Types".
+            Window win;
+            QVERIFY(win.w->isWindow());
+            QVERIFY(!win.w->parentWidget());
+            QVERIFY(!win.w->isModal());
+            QCOMPARE(win.w->windowTitle(), QStringLiteral("Sale Related Master Tables"));
+            QVERIFY(!(win.w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(win.w->palette().color(QPalette::Window), QColor(225, 243, 247));
+            QStringList captions;
+            for (int i = 0; i < win.tabs()->count(); ++i)
+                captions << win.tabs()->tabText(i);
+            QCOMPARE(captions, PageCaptions);
+            QCOMPARE(win.tabs()->currentIndex(), int(MasterPage::OrderTypes));
+            // Centred on the screen (the frame's own margins aside).
+            const QRect screen = win.w->screen()->geometry();
+            QVERIFY(qAbs(win.w->frameGeometry().center().x() - screen.center().x()) <= 4);
+            QVERIFY(qAbs(win.w->frameGeometry().center().y() - screen.center().y()) <= 4);
+
+            // A menu entry turns the open window to its page, and the
+            // launcher then leaves it there.
+            frmSaleRel *first = win.w;
+            win.open(MasterPage(page));
+            QCOMPARE(win.w, first);
+            QCOMPARE(win.tabs()->currentIndex(), page);
+            win.open(MasterPage::Keep);
+            QCOMPARE(win.w, first);
+            QCOMPARE(win.tabs()->currentIndex(), page);
+
+            // Close frees the window; the next opening loads it afresh.
+            QPointer<frmSaleRel> closed = win.w;
+            win.click("WanButton5");
+            QVERIFY(!frmSaleRel::Current());
+            QTRY_VERIFY(closed.isNull());
+            win.open(MasterPage::Keep);
+            QCOMPARE(win.tabs()->currentIndex(), int(MasterPage::OrderTypes));
+        }
+        {
+            Window win{MasterPage(page)};
+            QCOMPARE(win.tabs()->currentIndex(), page);
+        }
+    }
+
+    void rightsGateTheButtons_data()
+    {
+        QTest::addColumn<QList<bool>>("rights"); // SV, Edt, Dlt, Rpt
+        QTest::newRow("none") << QList<bool>{false, false, false, false};
+        QTest::newRow("save") << QList<bool>{true, false, false, false};
+        QTest::newRow("edit") << QList<bool>{false, true, false, false};
+        QTest::newRow("delete") << QList<bool>{false, false, true, false};
+        QTest::newRow("reports") << QList<bool>{false, false, false, true};
+        QTest::newRow("all") << QList<bool>{true, true, true, true};
+    }
+    void rightsGateTheButtons()
+    {
+        QFETCH(QList<bool>, rights);
+        FreshDatabase db;
+        CurRights = UserRightsTable();
+        CurRights.Sect6SV = rights[0];
+        CurRights.Sect6Edt = rights[1];
+        CurRights.Sect6Dlt = rights[2];
+        CurRights.Sect6Rpt = rights[3];
+        // Flags of other sections change nothing here.
+        CurRights.Sect2SV = CurRights.Sect4Edt = CurRights.Sect6Acc1 = true;
+
+        Window win;
+        const auto check = [&](const QList<bool> &r) {
+            for (int p = 0; p < 6; ++p) {
+                QCOMPARE(win.button(p, Save)->isEnabled(), r[0]);
+                QCOMPARE(win.button(p, Edit)->isEnabled(), r[1]);
+                QCOMPARE(win.button(p, Delete)->isEnabled(), r[2]);
+                QVERIFY(win.button(p, New)->isEnabled());
+            }
+            QCOMPARE(win.c<QPushButton>("WanButton2")->isEnabled(), r[3]);
+            QVERIFY(win.c<QPushButton>("WanButton5")->isEnabled());
+            QCOMPARE(win.c<QPushButton>("WanButton16")->toolTip(), QStringLiteral("Update the selected record"));
+        };
+        check(rights);
+
+        // Rights changed while the window is open apply from its next opening.
+        QList<bool> flipped;
+        for (bool r : rights)
+            flipped << !r;
+        CurRights.Sect6SV = flipped[0];
+        CurRights.Sect6Edt = flipped[1];
+        CurRights.Sect6Dlt = flipped[2];
+        CurRights.Sect6Rpt = flipped[3];
+        win.open(MasterPage::MenuItems);
+        check(rights);
+        win.click("WanButton5");
+        win.open(MasterPage::Keep);
+        check(flipped);
+    }
+
+    // ------------------------------------------------------ entry state --
+
+    void entryStateAfterLoading()
+    {
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        addCategory(1000, "Cakes");
+        exec("INSERT INTO SCategory (CTID, CategName) VALUES (?,?)", {4, "Dairy"});
+        exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {1, "Dine In", true, Decimal(16), Decimal(5)});
+        exec("INSERT INTO Shifts VALUES (?,?,?,?)", {1, "Morning", "08:00", "16:00"});
+        exec("INSERT INTO Tables VALUES (?,?,?)", {1, "T1", "Hall"});
+        exec("INSERT INTO Waiters VALUES (?,?,?)", {7, "Ali", "0300"});
+        addItem(1, "TEA", "Tea", 40, 60, 1, 4);
+        addItem(2, "ORPH", "Orphan", 10, 20, 99);   // its category is gone
+        addItem(3, "CAKE", "Cake", 100, 150, 1000); // no such stock category
+
+        Window win;
+        // Every key box proposes the next free key; the rate boxes are empty.
+        const QStringList keys{"1001", "2", "2", "2", "8", "4"};
+        for (int p = 0; p < 6; ++p)
+            QCOMPARE(win.text(KeyBoxes[p]), keys[p]);
+        QCOMPARE(win.text("Text4"), QString());
+        QCOMPARE(win.text("Text22"), QString());
+        QCOMPARE(win.text("Text17"), QString());
+        QVERIFY(!win.c<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(win.c<QCheckBox>("Check1")->text(), QStringLiteral("No"));
+        QCOMPARE(win.combo("Combo2")->ListCount(), 2);
+        QCOMPARE(win.combo("Combo2")->List(1), QStringLiteral("1000      Cakes"));
+        QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1      Drinks"));
+        QCOMPARE(win.combo("Combo3")->ListCount(), 1);
+        QCOMPARE(win.combo("Combo3")->Text(), QStringLiteral("0   No Reference"));
+
+        // The lists: headers, widths and alignments.
+        const QList<QStringList> headers{
+            {"CTID", "CategName", "Remarks"},
+            {"OrdID", "OrderType", "STS", "STSValue", "Disc"},
+            {"SIT", "ShiftName", "Ftime", "ToTime"},
+            {"TNO", "Tablename", "Location"},
+            {"WID", "WaiterName", "ContactNo"},
+            {"SNO", "MCode", "MName", "Cost", "SPrice", "CTID", "CategName", "StockID", "Stcategory"},
+        };
+        const QList<QList<int>> widths{
+            {1000, 2000, 5000},
+            {600, 5000, 1000, 1500, 1500},
+            {1000, 5000, 1200, 1200},
+            {1000, 2500, 2500},
+            {1000, 5000, 3000},
+            {1000, 800, 2500, 800, 800, 600, 1200, 800, 1200},
+        };
+        for (int p = 0; p < 6; ++p) {
+            FlexGrid *g = win.list(p);
+            QCOMPARE(g->Cols(), headers[p].size() + 1);
+            QCOMPARE(g->ColWidth(0), 0);
+            for (int c = 1; c < g->Cols(); ++c) {
+                QCOMPARE(g->TextMatrix(0, c), headers[p][c - 1]);
+                QCOMPARE(g->ColWidth(c), widths[p][c - 1]);
+            }
+            QCOMPARE(g->ColAlignment(2), FlexGrid::Align::Left);
+            QCOMPARE(g->ColAlignment(3), FlexGrid::Align::Left);
+        }
+        QCOMPARE(win.list(1)->TextMatrix(1, 3), QStringLiteral("True"));
+        QCOMPARE(win.list(1)->TextMatrix(1, 4), QStringLiteral("16"));
+        // Menu items: in number order, without the item whose category is gone.
+        FlexGrid *items = win.list(5);
+        QCOMPARE(items->Rows(), 3);
+        QCOMPARE(items->TextMatrix(1, 2), QStringLiteral("TEA"));
+        QCOMPARE(items->TextMatrix(1, 9), QStringLiteral("Dairy"));
+        QCOMPARE(items->TextMatrix(2, 2), QStringLiteral("CAKE"));
+        QCOMPARE(items->TextMatrix(2, 9), QStringLiteral("0"));
+    }
+
+    void emptyDatabase()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        for (int p = 0; p < 6; ++p) {
+            QCOMPARE(win.text(KeyBoxes[p]), QStringLiteral("1"));
+            QCOMPARE(win.list(p)->Rows(), p == 3 ? 2 : 1); // table 0 stands for take-away
+        }
+        QCOMPARE(win.combo("Combo2")->ListCount(), 0);
+        QCOMPARE(win.combo("Combo2")->Text(), QString());
+
+        // Edit and Delete on an empty list do nothing.
+        win.fill({"Text17=X1", "Text18=Nothing"});
+        win.press(5, Edit);
+        win.press(5, Delete);
+        QCOMPARE(win.text("Text17"), QStringLiteral("X1"));
+        QCOMPARE(boxes.count(), 0);
+
+        // New with no category leaves the category combo empty.
+        win.press(5, New);
+        QCOMPARE(win.combo("Combo2")->Text(), QString());
+        QCOMPARE(win.text("Text20"), QStringLiteral("0"));
+        QCOMPARE(win.focus(), win.box("Text17"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // ----------------------------------------------------------- checks --
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("categories"); // a category and the item "TEA" exist
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+
+        QTest::newRow("category name") << 0 << true << QStringList{"Text2=Hot"}
+                                       << "Enter Category Name please." << "Category" << "Text3";
+        QTest::newRow("order type name") << 1 << true << QStringList{"Text5=  ", "Check1"}
+                                         << "Enter Order Type nameplease." << "Order Type" << "Text5";
+        QTest::newRow("sts rate") << 1 << true << QStringList{"Text5=Dine In", "Check1"}
+                                  << "Enter STS Rate  please." << "STS" << "UpDown1";
+        QTest::newRow("shift name") << 2 << true << QStringList{"Text9=08:00", "Text19=16:00"}
+                                    << "Enter Shift Name  please." << "Shift" << "Text8";
+        QTest::newRow("shift start") << 2 << true << QStringList{"Text8=Morning", "Text19=16:00"}
+                                     << "Enter Shift start Time  please." << "Time" << "Text9";
+        QTest::newRow("shift end") << 2 << true << QStringList{"Text8=Morning", "Text9=08:00"}
+                                   << "Enter Shift Ending  please." << "Time" << "Text19";
+        QTest::newRow("table name") << 3 << true << QStringList{"Text10=Hall"}
+                                    << "Enter Table Name please." << "Table" << "Text11";
+        QTest::newRow("table location") << 3 << true << QStringList{"Text11=T1"}
+                                        << "Enter Table Location please." << "Details" << "Text10";
+        QTest::newRow("waiter name") << 4 << true << QStringList{"Text15=0300"}
+                                     << "Enter Waiter Name please." << "Waiter" << "Text14";
+        QTest::newRow("waiter contact") << 4 << true << QStringList{"Text14=Ali"}
+                                        << "Enter Contact# please." << "Contact" << "Text15";
+        const QStringList item{"Text17=COF", "Text18=Coffee", "Text20=120", "Text21=150"};
+        QTest::newRow("item code") << 5 << true << QStringList{"Text18=Coffee", "Text20=1", "Text21=2"}
+                                   << "Enter Code please." << "Cote" << "Text17";
+        QTest::newRow("item code taken")
+            << 5 << true << QStringList{"Text17=tea", "Text18=Tea again", "Text20=1", "Text21=2"}
+            << "Item with the code : tea already exist. Try another code please." << "Duplicate" << "Text17";
+        QTest::newRow("item name") << 5 << true << QStringList{"Text17=COF", "Text20=1", "Text21=2"}
+                                   << "Enter Item Name please." << "Name" << "Text18";
+        QTest::newRow("item cost empty") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text21=2"}
+                                         << "Enter Cost Price please." << "Cost" << "Text20";
+        QTest::newRow("item cost 0") << 5 << true << QStringList(item) + QStringList{"Text20=0"}
+                                     << "Enter Cost Price please." << "Cost" << "Text20";
+        QTest::newRow("item sale rate") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120"}
+                                        << "Enter Sale Rate please." << "Sale Rate" << "Text21";
+        QTest::newRow("item cost above rate") << 5 << true << QStringList(item) + QStringList{"Text21=100"}
+                                              << "Sale Price should not be less than cost price." << "Sale Rate"
+                                              << "Text21";
+        QTest::newRow("item category") << 5 << false << item << "Select Category please." << "Category" << "Combo2";
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, categories);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        FreshDatabase db;
+        if (categories) {
+            addCategory(1, "Drinks");
+            addItem(1, "TEA", "Tea", 40, 60, 1);
+        }
+        const QStringList tables{"MCategory", "Orders", "Shifts", "Tables", "Waiters", "MenuItem"};
+        const int before = CountRows(tables[page], "1=1");
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        win.fill(entries);
+        win.press(page, Save);
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(boxes.last().title, title);
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(boxes.last().buttons, Msg::Buttons::OK);
+        QCOMPARE(win.focus(), win.c(focus));
+        QCOMPARE(CountRows(tables[page], "1=1"), before);
+    }
+
+    // ------------------------------------------------------------- save --
+
+    void saveInsertsThenUpdates_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("stored");   // query of the stored rows
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("afterNew"); // boxes after New
+        QTest::addColumn<QString>("newFocus");
+
+        QTest::newRow("category, empty remarks")
+            << 0 << QStringList{"Text3=  Hot Drinks  "} << "SELECT CTID, CategName, Remarks FROM MCategory WHERE CTID>2"
+            << QStringList{"3|Hot Drinks|.."} << QStringList{"Text2=Tea, coffee"}
+            << QStringList{"3|Hot Drinks|Tea, coffee"} << QStringList{"Text1=4", "Text3=", "Text2="} << "Text3";
+        QTest::newRow("order type, empty discount")
+            << 1 << QStringList{"Text5=Dine In"}
+            << "SELECT OrdID, OrderType, STS, STSValue, Disc FROM Orders WHERE OrdID>2"
+            << QStringList{"3|Dine In|False|0|0"} << QStringList{"Text5=Dine-in"}
+            << QStringList{"3|Dine-in|False|0|0"} << QStringList{"Text6=4", "Text5=", "Text4=0", "Text22=0"}
+            << "Text5";
+        QTest::newRow("shift") << 2 << QStringList{"Text8=Morning", "Text9=8:00 AM", "Text19=4:00 PM"}
+                               << "SELECT SIT, ShiftName, Ftime, ToTime FROM Shifts WHERE SIT>2"
+                               << QStringList{"3|Morning|8:00 AM|4:00 PM"} << QStringList{"Text19=5:00 PM"}
+                               << QStringList{"3|Morning|8:00 AM|5:00 PM"}
+                               << QStringList{"Text7=4", "Text8=", "Text9=", "Text19="} << "Text8";
+        QTest::newRow("table") << 3 << QStringList{"Text11=Table 3", "Text10=Terrace"}
+                               << "SELECT TNO, Tablename, Location FROM Tables WHERE TNO>0"
+                               << QStringList{"1|T1|Hall", "2|T2|Hall", "3|Table 3|Terrace"}
+                               << QStringList{"Text10=Garden"} << QStringList{"1|T1|Hall", "2|T2|Hall", "3|Table 3|Garden"}
+                               << QStringList{"Text12=4", "Text11=", "Text10="} << "Text11";
+        QTest::newRow("waiter") << 4 << QStringList{"Text14=O'Brien", "Text15=0300-1234567"}
+                                << "SELECT WID, WaiterName, ContactNo FROM Waiters WHERE WID>2"
+                                << QStringList{"3|O'Brien|0300-1234567"} << QStringList{"Text15=0300"}
+                                << QStringList{"3|O'Brien|0300"} << QStringList{"Text13=4", "Text14=", "Text15="}
+                                << "Text14";
+        QTest::newRow("menu item, cost equal to rate")
+            << 5 << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120", "Text21=120"}
+            << "SELECT SNO, MCode, MName, Cost, SPrice, CTID, StockID FROM MenuItem WHERE SNO>2"
+            << QStringList{"3|COF|Coffee|120|120|1|0"} << QStringList{"Text21=150", "Text18=Black Coffee"}
+            << QStringList{"3|COF|Black Coffee|120|150|1|0"}
+            << QStringList{"Text16=4", "Text17=", "Text18=", "Text20=0", "Text21=0"} << "Text17";
+    }
+    void saveInsertsThenUpdates()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, change);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, afterNew);
+        QFETCH(QString, newFocus);
+        FreshDatabase db;
+        // Two rows on every page, so the new row is the third.
+        addCategory(1, "Drinks");
+        addCategory(2, "Food");
+        for (int k = 1; k <= 2; ++k) {
+            exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {k, QString("O%1").arg(k), false, 0, 0});
+            exec("INSERT INTO Shifts VALUES (?,?,?,?)", {k, QString("S%1").arg(k), "1", "2"});
+            exec("INSERT INTO Tables VALUES (?,?,?)", {k, QString("T%1").arg(k), "Hall"});
+            exec("INSERT INTO Waiters VALUES (?,?,?)", {k, QString("W%1").arg(k), "1"});
+            addItem(k, QString("I%1").arg(k), "Item", 1, 2, 2);
+        }
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        const QString key = win.text(KeyBoxes[page]);
+        QCOMPARE(key, QStringLiteral("3"));
+        win.fill(entries);
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows(stored + " ORDER BY 1"), first);
+        const int listed = win.list(page)->Rows();
+        QVERIFY(win.rowOf(page, 1, key) > 0);
+        QCOMPARE(win.text(KeyBoxes[page]), key); // the boxes keep what they show
+
+        // A second Save without New writes the same row again.
+        win.fill(change);
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows(stored + " ORDER BY 1"), second);
+        QCOMPARE(win.list(page)->Rows(), listed);
+
+        // New proposes the next key and empties the boxes.
+        win.press(page, New);
+        for (const QString &e : afterNew) {
+            const int eq = e.indexOf('=');
+            QCOMPARE(win.text(e.left(eq)), e.mid(eq + 1));
+        }
+        QCOMPARE(win.focus(), win.c(newFocus));
+        if (page == 5)
+            QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1      Drinks"));
+    }
+
+    void orderTypeRateAndDiscount()
+    {
+        FreshDatabase db;
+        exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {1, "Dine In", true, Decimal(16), Decimal(5)});
+        exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {2, "Take Away", false, Decimal(7), Decimal(0)});
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::OrderTypes);
+        auto *check = win.c<QCheckBox>("Check1");
+        auto *rate = win.c<QAbstractSpinBox>("UpDown1");
+        auto *discount = win.c<QAbstractSpinBox>("UpDown2");
+        QVERIFY(!rate->isEnabled());
+        QVERIFY(discount->isEnabled());
+
+        // The spinners write their boxes, within their ranges.
+        win.click("Check1");
+        QVERIFY(rate->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(rate, Qt::Key_Up);
+        QCOMPARE(win.text("Text4"), QStringLiteral("3"));
+        QTest::keyClick(rate, Qt::Key_Down);
+        QCOMPARE(win.text("Text4"), QStringLiteral("2"));
+        for (int i = 0; i < 70; ++i)
+            QTest::keyClick(rate, Qt::Key_Up);
+        QCOMPARE(win.text("Text4"), QStringLiteral("60"));
+        for (int i = 0; i < 110; ++i)
+            QTest::keyClick(discount, Qt::Key_Up);
+        QCOMPARE(win.text("Text22"), QStringLiteral("100"));
+        QVERIFY(win.box("Text4")->isReadOnly());
+
+        // Unticking sets the rate to 0, whatever the spinner showed.
+        win.click("Check1");
+        QVERIFY(!check->isChecked());
+        QVERIFY(!rate->isEnabled());
+        QCOMPARE(win.text("Text4"), QStringLiteral("0"));
+
+        // Ticked again with the rate at 0: saved with a rate of 0.
+        win.click("Check1");
+        win.type("Text5", "Delivery");
+        win.press(1, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT OrderType, STS, STSValue, Disc FROM Orders WHERE OrdID=3"),
+                 QStringList{"Delivery|True|0|100"});
+
+        // Edit copies the box first, then the stored rate.
+        win.pick(1, 1);
+        win.press(1, Edit);
+        QVERIFY(check->isChecked());
+        QCOMPARE(win.text("Text6"), QStringLiteral("1"));
+        QCOMPARE(win.text("Text4"), QStringLiteral("16"));
+        QCOMPARE(win.text("Text22"), QStringLiteral("5"));
+        win.pick(1, 2);
+        win.press(1, Edit);
+        QVERIFY(!check->isChecked());
+        QCOMPARE(win.text("Text4"), QStringLiteral("7"));
+        QCOMPARE(win.text("Text5"), QStringLiteral("Take Away"));
+        // Edit reads nothing and moves nothing: the focus stays on its button.
+        QCOMPARE(win.focus(), win.button(1, Edit));
+        QCOMPARE(win.tabs()->currentIndex(), 1);
+    }
+
+    // ------------------------------------------------------- menu items --
+
+    void editMenuItemKeepsOrChangesItsCode()
+    {
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        addCategory(2, "Food");
+        addItem(1, "TEA", "Tea", 40, 60, 1);
+        addItem(2, "CAKE", "Cake", 100, 150, 2);
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        QVERIFY(win.focus() != win.box("Text18"));
+
+        // Edit copies the row; the combos show the key and name.
+        win.pick(5, 1);
+        win.press(5, Edit);
+        QCOMPARE(win.text("Text16"), QStringLiteral("1"));
+        QCOMPARE(win.text("Text17"), QStringLiteral("TEA"));
+        QCOMPARE(win.text("Text18"), QStringLiteral("Tea"));
+        QCOMPARE(win.text("Text20"), QStringLiteral("40"));
+        QCOMPARE(win.text("Text21"), QStringLiteral("60"));
+        QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1   Drinks"));
+        QCOMPARE(win.combo("Combo3")->Text(), QStringLiteral("0   0"));
+
+        // Same code: the item is updated.
+        win.type("Text18", "Green Tea");
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT SNO, MCode, MName, Cost, SPrice, CTID FROM MenuItem ORDER BY SNO"),
+                 (QStringList{"1|TEA|Green Tea|40|60|1", "2|CAKE|Cake|100|150|2"}));
+
+        // A free code: a new item under the next number; the old one stays.
+        win.type("Text17", "GTEA");
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT SNO, MCode, MName, CTID FROM MenuItem ORDER BY SNO"),
+                 (QStringList{"1|TEA|Green Tea|1", "2|CAKE|Cake|2", "3|GTEA|Green Tea|1"}));
+        QCOMPARE(win.text("Text16"), QStringLiteral("3"));
+        QCOMPARE(win.list(5)->Rows(), 4);
+
+        // Another item's code, in other letter case: refused.
+        win.pick(5, 2);
+        win.press(5, Edit);
+        win.type("Text17", "gtea");
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Item with the code : gtea already exist. Try another code please."));
+        QCOMPARE(rows("SELECT MCode FROM MenuItem WHERE SNO=2"), QStringList{"CAKE"});
+    }
+
+    void categoryKeysAboveThreeDigits()
+    {
+        FreshDatabase db;
+        addCategory(999, "Drinks");
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::Category);
+        QCOMPARE(win.text("Text1"), QStringLiteral("1000"));
+        win.type("Text3", "Cakes");
+        win.press(0, Save);
+        QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"),
+                 (QStringList{"999|Drinks", "1000|Cakes"}));
+        // The menu items page offers the new category at once.
+        QCOMPARE(win.combo("Combo2")->ListCount(), 2);
+        win.page(5);
+        auto *combo = win.combo("Combo2");
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QCOMPARE(combo->Text(), QStringLiteral("1000      Cakes"));
+        win.fill({"Text17=CHOC", "Text18=Chocolate cake", "Text20=200", "Text21=250"});
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT CTID, StockID FROM MenuItem WHERE MCode=?", {"choc"}), QStringList{"1000|0"});
+        // Edit gives the combo "1000   Cakes", and Save keeps category 1000.
+        win.pick(5, 1);
+        win.press(5, Edit);
+        QCOMPARE(combo->Text(), QStringLiteral("1000   Cakes"));
+        win.type("Text21", "260");
+        win.press(5, Save);
+        QCOMPARE(rows("SELECT CTID, SPrice FROM MenuItem WHERE MCode=?", {"CHOC"}), QStringList{"1000|260"});
+
+        // Deleting the unused category takes it out of the combo too.
+        win.page(0);
+        win.pick(0, 1);
+        boxes.answerNext(Msg::Answer::Yes);
+        win.press(0, Delete);
+        QCOMPARE(rows("SELECT CTID FROM MCategory"), QStringList{"1000"});
+        QCOMPARE(combo->ListCount(), 1);
+        QCOMPARE(combo->Text(), QStringLiteral("1000      Cakes"));
+    }
+
+    void keysTheBoxesTake()
+    {
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        addCategory(2, "Food");
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+
+        // Prices take digits only and at most 10 of them.
+        win.type("Text20", "1a2.5-3");
+        QCOMPARE(win.text("Text20"), QStringLiteral("1253"));
+        win.type("Text21", "123456789012");
+        QCOMPARE(win.text("Text21"), QStringLiteral("1234567890"));
+        win.type("Text17", "ABCDEFGHIJKL");
+        QCOMPARE(win.text("Text17"), QStringLiteral("ABCDEFGHIJ"));
+        QVERIFY(win.box("Text16")->isReadOnly());
+
+        // Gaining the focus selects a price's whole text.
+        QTest::mouseClick(win.box("Text20"), Qt::LeftButton);
+        QTRY_COMPARE(win.box("Text20")->selectedText(), QStringLiteral("1253"));
+
+        // A key typed into a combo box does nothing.
+        for (const char *name : {"Combo2", "Combo3"}) {
+            ComboBox *c = win.combo(name);
+            const QString before = c->Text();
+            QTest::keyClicks(c, "Fx9 ");
+            QTest::keyClicks(c->lineEdit(), "Fx9 ");
+            QCOMPARE(c->Text(), before);
+        }
+
+        // On the category page Enter goes from the remarks to the name and
+        // from the name to Save; other boxes ignore it.
+        win.page(0);
+        QTest::mouseClick(win.box("Text2"), Qt::LeftButton);
+        QTest::keyClick(win.box("Text2"), Qt::Key_Return);
+        QCOMPARE(win.focus(), win.box("Text3"));
+        QTest::keyClick(win.box("Text3"), Qt::Key_Return);
+        QCOMPARE(win.focus(), win.button(0, Save));
+        QCOMPARE(boxes.count(), 0);
+        win.page(4);
+        QTest::mouseClick(win.box("Text14"), Qt::LeftButton);
+        QTest::keyClick(win.box("Text14"), Qt::Key_Return);
+        QCOMPARE(win.focus(), win.box("Text14"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // ----------------------------------------------------------- delete --
+
+    void deleteUnlessReferenced_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        // Rows 1 (referred to) and 2 (free) stand on every page.
+        QTest::newRow("category") << 0 << "Do you want to delete this Category?" << "MCategory" << "CTID";
+        QTest::newRow("order type") << 1 << "Do yu want to delete this Order Type?" << "Orders" << "OrdID";
+        QTest::newRow("shift") << 2 << "Do yu want to delete this Detail?" << "Shifts" << "SIT";
+        QTest::newRow("table") << 3 << "Do yu want to delete this Table?" << "Tables" << "TNO";
+        QTest::newRow("waiter") << 4 << "Do yu want to delete this Waiter?" << "Waiters" << "WID";
+        QTest::newRow("menu item") << 5 << "Do yu want to delete this menu Item?" << "MenuItem" << "SNO";
+    }
+    void deleteUnlessReferenced()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, question);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        FreshDatabase db;
+        exec("DELETE FROM Tables"); // table 0 aside, so the rows are 1 and 2 on every page
+        for (int k = 1; k <= 2; ++k) {
+            addCategory(k, QString("C%1").arg(k));
+            exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {k, QString("O%1").arg(k), false, 0, 0});
+            exec("INSERT INTO Shifts VALUES (?,?,?,?)", {k, QString("S%1").arg(k), "1", "2"});
+            exec("INSERT INTO Tables VALUES (?,?,?)", {k, QString("T%1").arg(k), "Hall"});
+            exec("INSERT INTO Waiters VALUES (?,?,?)", {k, QString("W%1").arg(k), "1"});
+        }
+        addItem(1, "TEA", "Tea", 1, 2, 1);
+        addItem(2, "CAKE", "Cake", 1, 2, 1);
+        addInvoice(1, 1, 1, 1, "Q1");
+        exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
+             {1, 1, "tea", "Tea", 1, 2, 1, 2});
+
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        const int listed = win.list(page)->Rows();
+        const auto count = [&] { return CountRows(table, "1=1"); };
+        const int stored = count();
+
+        // Referred to: not deleted, and nothing said.
+        win.pick(page, 1);
+        win.press(page, Delete);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(count(), stored);
+
+        // Free: the question, No keeps it, Yes deletes it.
+        win.pick(page, 2);
+        win.press(page, Delete);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, question);
+        QCOMPARE(boxes.last().title, QStringLiteral("Delete"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Question);
+        QCOMPARE(boxes.last().buttons, Msg::Buttons::YesNo);
+        QCOMPARE(boxes.last().defaultButton, Msg::Answer::No);
+        QCOMPARE(count(), stored);
+        boxes.answerNext(Msg::Answer::Yes);
+        win.press(page, Delete);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(count(), stored - 1);
+        QCOMPARE(CountRows(table, key + "=?", {2}), 0);
+        QCOMPARE(win.list(page)->Rows(), listed - 1);
+    }
+
+    void takeAwayTableIsNeverDeleted()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        boxes.answerNext(Msg::Answer::Yes);
+        Window win(MasterPage::DinningTables);
+        QCOMPARE(win.list(3)->TextMatrix(1, 1), QStringLiteral("0"));
+        win.pick(3, 1);
+        win.press(3, Delete);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(CountRows("Tables", "TNO=?", {0}), 1);
+    }
+
+    // ---------------------------------------------------- workstations --
+
+    void anotherWorkstationTookTheProposedKey_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("theirs");  // the other workstation's insert of key 1
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("waiter") << 4 << "INSERT INTO Waiters VALUES (1, 'Bob', '111')"
+                                << QStringList{"Text14=Alice", "Text15=222"}
+                                << "SELECT WID, WaiterName, ContactNo FROM Waiters ORDER BY WID"
+                                << QStringList{"1|Bob|111", "2|Alice|222"};
+        QTest::newRow("order type") << 1 << "INSERT INTO Orders (OrdID, OrderType) VALUES (1, 'Dine In')"
+                                    << QStringList{"Text5=Take Away"}
+                                    << "SELECT OrdID, OrderType FROM Orders ORDER BY OrdID"
+                                    << QStringList{"1|Dine In", "2|Take Away"};
+        QTest::newRow("menu item")
+            << 5 << "INSERT INTO MenuItem (SNO, MCode, MName, CTID) VALUES (1, 'TEA', 'Tea', 1)"
+            << QStringList{"Text17=COF", "Text18=Coffee", "Text20=1", "Text21=2"}
+            << "SELECT SNO, MCode FROM MenuItem ORDER BY SNO" << QStringList{"1|TEA", "2|COF"};
+    }
+    void anotherWorkstationTookTheProposedKey()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, theirs);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, expected);
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        QCOMPARE(win.text(KeyBoxes[page]), QStringLiteral("1"));
+        {
+            Connection other;
+            db.openSecond(other);
+            other.exec(theirs);
+        }
+        win.fill(entries);
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows(stored), expected);
+        QCOMPARE(win.text(KeyBoxes[page]), QStringLiteral("2"));
+        // Saving again updates our own row, not theirs.
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows(stored), expected);
+    }
+
+    void anotherWorkstationTookTheCategoryKey()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::Category);
+        QCOMPARE(win.text("Text1"), QStringLiteral("1"));
+        {
+            Connection other;
+            db.openSecond(other);
+            other.exec("INSERT INTO MCategory (CTID, CategName, Remarks) VALUES (1, 'Drinks', 'theirs')");
+        }
+        win.type("Text3", "Food");
+        win.press(0, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Category ID 1 is already used by another category. Press New to take the next free "
+                                "ID, please."));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|theirs"});
+        // New takes the next free key, and Save then stores the category.
+        win.press(0, New);
+        QCOMPARE(win.text("Text1"), QStringLiteral("2"));
+        win.type("Text3", "Food");
+        win.press(0, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"), (QStringList{"1|Drinks", "2|Food"}));
+    }
+
+    void databaseFailureIsReported()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage::Waiters};
+        exec("ALTER TABLE Waiters RENAME TO WaitersGone");
+        win.fill({"Text14=Ali", "Text15=0300"});
+        win.press(4, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Database"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QVERIFY(!boxes.last().text.isEmpty());
+        // The window goes on working.
+        win.page(3);
+        win.fill({"Text11=T1", "Text10=Hall"});
+        win.press(3, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(CountRows("Tables", "Tablename=?", {"t1"}), 1);
+    }
+
+    // ------------------------------------------------------ menu list --
+
+    void menuListReport_data()
+    {
+        QTest::addColumn<bool>("items");
+        QTest::newRow("items") << true;
+        QTest::newRow("no items") << false;
+    }
+    void menuListReport()
+    {
+        QFETCH(bool, items);
+        FreshDatabase db;
+        FixedClock clock;
+        addCategory(1, "Drinks");
+        addCategory(2, "Food");
+        exec("INSERT INTO SCategory (CTID, CategName) VALUES (?,?)", {4, "Dairy"});
+        if (items) {
+            addItem(3, "AAA", "Zinger Burger", 300, 450, 2);
+            addItem(1, "ZZZ", "Apple Juice", 120, 180, 1, 4);
+            addItem(2, "MMM", "Lost Item", 10, 20, 9); // no such category
+            addItem(4, "BBB", "Brownie", 150, 150, 2, 77);
+        }
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        win.click("WanButton2");
+        QCOMPARE(boxes.count(), 0);
+
+        ReportLayout &r = rptMenuItems();
+        ReportPreview *preview = ReportPreview::find(r);
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("List of Menu Items"));
+        QCOMPARE(r.data().columns, (QStringList{"MCode", "MName", "Cost", "SPrice", "CategName"}));
+        const QStringList boxesInOrder{"Text1", "Text2", "Text3", "Text5", "Text4"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(r.item(boxesInOrder[i]).dataField, r.data().columns[i]);
+
+        ReportRenderer renderer(r);
+        renderer.setRecording(true);
+        QTemporaryDir dir;
+        QVERIFY(renderer.writePdf(dir.filePath("menu.pdf")));
+        QStringList detail, header;
+        QList<QStringList> lines;
+        for (const DrawnItem &d : renderer.drawn()) {
+            if (d.section == SectionKind::Detail && d.kind == ItemKind::TextBox) {
+                while (lines.size() <= d.row)
+                    lines << QStringList();
+                lines[d.row] << d.text;
+            } else if (d.section == SectionKind::ReportHeader && d.kind == ItemKind::Label) {
+                header << d.text;
+            }
+        }
+        for (const QStringList &l : lines)
+            detail << l.join('|');
+        const QStringList expected = items ? QStringList{"ZZZ|Apple Juice|120|180|Drinks",
+                                                         "AAA|Zinger Burger|300|450|Food",
+                                                         "BBB|Brownie|150|150|Food"}
+                                           : QStringList{};
+        QCOMPARE(detail, expected);
+        QVERIFY(header.contains(QStringLiteral("MENU ITEMS")));
+        QVERIFY(header.contains(QStringLiteral("Reporting Date : ") + LongDate(QDate(2026, 12, 14))));
+        QCOMPARE(renderer.functionText("Function1"), QString::number(expected.size()));
+        QCOMPARE(renderer.pageCount(), 1);
+    }
+
+    // ------------------------------------------------------- newcomer --
+
+    void newcomerPreparesTheCafe()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Window win;
+        win.fill({"Text5=Dine In", "Check1"});
+        for (int i = 0; i < 16; ++i)
+            QTest::keyClick(win.c<QAbstractSpinBox>("UpDown1"), Qt::Key_Up);
+        win.press(1, Save);
+        win.press(1, New);
+        win.fill({"Text5=Take Away"});
+        win.press(1, Save);
+        win.page(2);
+        win.fill({"Text8=Morning", "Text9=08:00", "Text19=16:00"});
+        win.press(2, Save);
+        win.press(2, New);
+        win.fill({"Text8=Evening", "Text9=16:00", "Text19=24:00"});
+        win.press(2, Save);
+        win.page(3);
+        win.fill({"Text11=Table 1", "Text10=Hall"});
+        win.press(3, Save);
+        win.page(4);
+        win.fill({"Text14=Ali", "Text15=0300"});
+        win.press(4, Save);
+        win.page(0);
+        win.fill({"Text3=Drinks"});
+        win.press(0, Save);
+        win.page(5);
+        win.fill({"Text17=TEA", "Text18=Tea", "Text20=40", "Text21=60"});
+        win.press(5, Save);
+        win.click("WanButton2");
+        QCOMPARE(boxes.count(), 0);
+
+        QCOMPARE(rows("SELECT OrdID, OrderType, STS, STSValue, Disc FROM Orders ORDER BY OrdID"),
+                 (QStringList{"1|Dine In|True|16|0", "2|Take Away|False|0|0"}));
+        QCOMPARE(rows("SELECT SIT, ShiftName FROM Shifts ORDER BY SIT"), (QStringList{"1|Morning", "2|Evening"}));
+        QCOMPARE(rows("SELECT TNO, Tablename FROM Tables ORDER BY TNO"), (QStringList{"0|Take Away", "1|Table 1"}));
+        QCOMPARE(rows("SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Ali|0300"});
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|.."});
+        QCOMPARE(rows("SELECT SNO, MCode, MName, Cost, SPrice, CTID, StockID FROM MenuItem"),
+                 QStringList{"1|TEA|Tea|40|60|1|0"});
+        QCOMPARE(win.list(5)->Rows(), 2);
+        ReportPreview *preview = ReportPreview::find(rptMenuItems());
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(rptMenuItems().rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestSaleRel)
+#include "tst_salerel.moc"
