@@ -25,7 +25,7 @@ pg_start() {
   export POS_PG_PORT=$port POS_PG_DB=pos_test POS_PG_USER=pos_app POS_PG_PASSWORD=pos_pw
   "${PG_AS[@]}" "$PG_BIN/psql" -X -q -h "$POS_PG_SOCKET_DIR" -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 <<SQL
 CREATE ROLE pos_app LOGIN PASSWORD 'pos_pw' CREATEDB;
-CREATE ROLE "$(id -un)" LOGIN CREATEDB;
+CREATE ROLE "$(id -un)" LOGIN CREATEDB CREATEROLE;
 CREATE DATABASE pos_test OWNER "$(id -un)";
 \c pos_test
 CREATE EXTENSION IF NOT EXISTS citext;

@@ -4,45 +4,16 @@
 //
 //   bench_helpers [sqlite|postgres]   (postgres uses POS_PG_SOCKET_DIR/PORT)
 
-#include "Module1.h"
-#include "Schema.h"
-#include "TestSupport.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <cstdio>
-#include <functional>
+
+using Bench::bestOf;
+using Bench::rawQuery;
 
 namespace {
 
 constexpr int Rows = 100000;
-
-double bestOf(int runs, const std::function<void()> &f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-// The raw query: Qt SQL alone, every value of every row read once.
-void rawQuery(const QString &sql)
-{
-    QSqlQuery q(Conn.db());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        std::abort();
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            (void)q.value(i);
-}
 
 void populate()
 {
@@ -64,14 +35,9 @@ void report(const char *what, double helperMs, double rawMs)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (argc > 1)
-        qputenv("TABREL_TEST_ENGINE", argv[1]);
     QApplication app(argc, argv);
-    QString why;
-    if (!TestSupport::engineAvailable(&why)) {
-        std::printf("skipped: %s\n", qPrintable(why));
+    if (!Bench::chooseEngine(argc, argv))
         return 0;
-    }
     TestSupport::FreshDatabase db;
     std::printf("engine %s, %d menu items\n", qPrintable(TestSupport::engineName()), Rows);
     populate();

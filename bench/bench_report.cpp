@@ -8,48 +8,28 @@
 //
 //   bench_report [sqlite|postgres]   (postgres uses POS_PG_SOCKET_DIR/PORT)
 
-#include "Module1.h"
+#include "BenchSupport.h"
 #include "ReportLayout.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ShowReport.h"
-#include "TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 using namespace Rpt;
+using Bench::msOf;
 
 namespace {
 
 constexpr int Rows = 100000;
 const QString Query = "SELECT SNO, MName, Qty, STP, Net FROM Invoice WHERE InvNo=? ORDER BY SNO";
 
-double msOf(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
 void rawQuery()
 {
-    QSqlQuery q(Conn.db());
-    q.setForwardOnly(true);
-    q.prepare(Query);
-    q.addBindValue(1);
-    if (!q.exec())
-        std::abort();
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            (void)q.value(i);
+    Bench::rawQuery(Query, {1});
 }
 
 void populate()
@@ -102,14 +82,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1)
-        qputenv("TABREL_TEST_ENGINE", argv[1]);
     QApplication app(argc, argv);
-    QString why;
-    if (!TestSupport::engineAvailable(&why)) {
-        std::printf("skipped: %s\n", qPrintable(why));
+    if (!Bench::chooseEngine(argc, argv))
         return 0;
-    }
     TestSupport::FreshDatabase db;
     std::printf("engine %s, %d rows\n", qPrintable(TestSupport::engineName()), Rows);
     std::printf("%-40s %10.1f ms\n", "populate", msOf(populate));

@@ -23,7 +23,8 @@ enum class MasterPage { Keep = -1, Category = 0, OrderTypes, WorkingShifts, Dinn
 // open them. An entry that is not wired yet does nothing.
 struct SubsystemWindows {
     std::function<void()> SaleInvoice;           // the sale invoice window
-    std::function<void()> InvoiceLog;            // the invoice log (InvSummary, then shown)
+    std::function<void()> InvoiceLog;            // the invoice log, shown as it is
+    std::function<void()> InvoiceSummary;        // the invoice log refreshed (InvSummary), then shown
     std::function<void()> SaleReport;            // the sale report window
     std::function<void(MasterPage)> MasterData;  // the master data window on a page
     std::function<void()> ClearF12;              // the sale invoice window's ClearF12

@@ -1,0 +1,259 @@
+#include "Startup.h"
+
+#include "FirstAdminPasswordDialog.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Schema.h"
+#include "SystemInfo.h"
+#include "WindowHost.h"
+#include "frmLogin.h"
+#include "frmMD.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QScreen>
+
+namespace Startup {
+namespace {
+
+struct ServerSetting {
+    QString database = Schema::ServerDatabase;
+    QString schema;
+};
+
+ServerSetting &serverSetting()
+{
+    static ServerSetting s;
+    return s;
+}
+
+PasswordAsker &asker()
+{
+    static PasswordAsker a;
+    return a;
+}
+
+Ender &ender()
+{
+    static Ender e;
+    return e;
+}
+
+std::optional<QString> askWithDialog(QWidget *parent)
+{
+    FirstAdminPasswordDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
+}
+
+// A missing file, or one holding nothing at all, gets its default line.
+bool ensureFile(const QString &name, const QString &defaultLine)
+{
+    const QFileInfo info(ConfigFile(name));
+    if (info.exists() && info.size() > 0)
+        return true;
+    return WriteLine(info.filePath(), defaultLine);
+}
+
+void removeEmbeddedFiles(const QString &file)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
+// Opens the embedded file; a file that is new (or was never prepared) is
+// prepared after asking for the first administrator password. False when the
+// user cancels the question (nothing is left behind then).
+bool openEmbedded(QWidget *parent)
+{
+    const QString file = EmbeddedFilePath();
+    const bool existed = QFileInfo::exists(file);
+    Conn.openEmbedded(file);
+    if (Schema::isPrepared(Conn))
+        return true;
+
+    const PasswordAsker ask = asker() ? asker() : PasswordAsker(askWithDialog);
+    const std::optional<QString> password = ask(parent);
+    if (!password) {
+        Conn.close();
+        if (!existed)
+            removeEmbeddedFiles(file);
+        return false;
+    }
+    try {
+        Schema::prepare(Conn, *password);
+    } catch (...) {
+        Conn.close();
+        if (!existed)
+            removeEmbeddedFiles(file);
+        throw;
+    }
+    return true;
+}
+
+} // namespace
+
+// ------------------------------------------------ workstation files --
+
+QString ConfigFolder()
+{
+    return SystemInfo::SysPath() + QStringLiteral("VORTAN");
+}
+
+QString ConfigFile(const QString &name)
+{
+    return ConfigFolder() + QDir::separator() + name;
+}
+
+QString ReadFirstLine(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray line = f.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
+}
+
+bool WriteLine(const QString &path, const QString &line)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(line.toLocal8Bit() + "\r\n");
+    return f.commit();
+}
+
+bool EnsureConfigFiles()
+{
+    if (!QDir().mkpath(ConfigFolder()))
+        return false;
+    bool ok = ensureFile(ServerFile, SystemInfo::ComputerName());
+    ok = ensureFile(UserFile, DefaultUser) && ok;
+    ok = ensureFile(LoginTypeFile, DefaultLoginType) && ok;
+    return ok;
+}
+
+// ---------------------------------------------------------- databases --
+
+QString EmbeddedFilePath()
+{
+    return SystemInfo::DataPath() + QStringLiteral("VORTAN") + QDir::separator() + Schema::EmbeddedFileName;
+}
+
+bool IsEmbedded(const QString &serverName)
+{
+    const QString name = serverName.trimmed();
+    return name.isEmpty() || name.compare(SystemInfo::ComputerName().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+void setServerDatabase(const QString &database, const QString &schema)
+{
+    serverSetting().database = database.isEmpty() ? Schema::ServerDatabase : database;
+    serverSetting().schema = schema;
+}
+
+QString ServerDatabase() { return serverSetting().database; }
+QString ServerSchema() { return serverSetting().schema; }
+
+bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent)
+{
+    Conn.close();
+    const bool embedded = IsEmbedded(serverName);
+    const QString shownName = embedded ? QStringLiteral("this computer (%1)").arg(QDir::toNativeSeparators(EmbeddedFilePath()))
+                                       : QStringLiteral("\"%1\"").arg(serverName.trimmed());
+    try {
+        if (embedded) {
+            if (!openEmbedded(parent))
+                return false;
+        } else {
+            ServerAddress address = ServerAddress::parse(serverName, ServerDatabase());
+            address.schema = ServerSchema();
+            if (!serverLogin)
+                address.user = QStringLiteral("sa");
+            Conn.openServer(address);
+            const int version = Schema::version(Conn);
+            if (version < Schema::Version) {
+                Conn.close();
+                const QString command = QStringLiteral("tabrel-setup %1%2")
+                                            .arg(serverName.trimmed(),
+                                                 version > 0 ? QStringLiteral(" --upgrade") : QString());
+                Msg::inform(QStringLiteral("The database \"%1\" on the server %2 is %3.\n\n"
+                                           "Ask the administrator to run once:\n    %4\n"
+                                           "(see the README), then log in again.")
+                                .arg(address.database, shownName,
+                                     version > 0 ? QStringLiteral("of an older release of this program")
+                                                 : QStringLiteral("not prepared for this program yet"),
+                                     command),
+                            QStringLiteral("Login"), Msg::Icon::Critical, parent);
+                return false;
+            }
+        }
+        Schema::registerNames();
+        return true;
+    } catch (const DbError &e) {
+        Conn.close();
+        QString reason = e.message().trimmed();
+        if (reason.isEmpty())
+            reason = QStringLiteral("no reason given");
+        Msg::inform(QStringLiteral("The database on %1 could not be opened%2.\n\nReason: %3")
+                        .arg(shownName,
+                             embedded ? QString()
+                                      : (serverLogin ? QStringLiteral(" with the login type \"Server\"")
+                                                     : QStringLiteral(" with the login type \"Client\" (role \"sa\")")),
+                             reason),
+                    QStringLiteral("Login"), Msg::Icon::Critical, parent);
+        return false;
+    }
+}
+
+PasswordAsker setFirstAdminPasswordAsker(PasswordAsker a)
+{
+    PasswordAsker old = asker();
+    asker() = std::move(a);
+    return old;
+}
+
+// ---------------------------------------------------------- the program --
+
+void EndProgram()
+{
+    if (ender()) {
+        ender()();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+Ender setEnder(Ender e)
+{
+    Ender old = ender();
+    ender() = std::move(e);
+    return old;
+}
+
+frmMD *Main()
+{
+    frmMD *md = frmMD::instance();
+    if (!md)
+        md = new frmMD;
+    // Maximised; the size given first is what the window keeps where no
+    // window manager maximises it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        md->setGeometry(screen->availableGeometry());
+    md->showMaximized();
+    auto *login = new frmLogin;
+    WindowHost::showChild(login);
+    login->Form_Initialize();
+    return md;
+}
+
+} // namespace Startup

@@ -1,0 +1,631 @@
+// Start-up, the workstation files, the login window and the sign-in, on both
+// engines: driven as a user drives the window.
+#include "EncodeModule.h"
+#include "FirstAdminPasswordDialog.h"
+#include "ProgramFixture.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+using namespace TestSupport;
+using namespace ProgramFixture;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_ENGINE();
+        requireUsableFont();
+        UseQuickPasswordHashing(true);
+    }
+
+    // ------------------------------------------------ workstation files --
+
+    void firstStartCreatesTheFiles()
+    {
+        Program p;
+        QVERIFY(!QFileInfo::exists(Startup::ConfigFolder()));
+        p.start();
+        frmLogin *l = p.login();
+        QVERIFY(l);
+        QCOMPARE(Startup::ConfigFolder(), p.workstation.sysPath() + "VORTAN");
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QCOMPARE(fileBytes("logType.sys"), QByteArray("Server\r\n"));
+        QCOMPARE(l->Text1->text(), QStringLiteral("TESTPC"));
+        QCOMPARE(l->Text2->text(), QStringLiteral("Admin"));
+        QCOMPARE(l->Label10->text(), QStringLiteral("Server"));
+        QCOMPARE(l->Label1->text(), QStringLiteral("Version : 1.20"));
+        QCOMPARE(l->windowTitle(), QStringLiteral("Login "));
+        // A maximised child window shows its caption beside the main window's.
+        QCOMPARE(p.md->windowTitle(), QStringLiteral("Corvanta - [Login ]"));
+        QVERIFY(p.md->isMaximized());
+        auto *frame = qobject_cast<QMdiSubWindow *>(l->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(frame->isMaximized());
+        QCOMPARE(QApplication::focusWidget(), l->Text3);
+        QCOMPARE(p.boxes.count(), 0);
+        // Nothing is connected and no user is signed in yet.
+        QVERIFY(!Conn.isOpen());
+        QVERIFY(!p.md->TbMain->isEnabled());
+    }
+
+    void theFilesAreShown_data()
+    {
+        QTest::addColumn<QByteArray>("server");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("shownServer");
+        QTest::addColumn<QString>("shownUser");
+        QTest::addColumn<QString>("shownType");
+        QTest::newRow("written by the program") << QByteArray("db.example:5433\r\n") << QByteArray("Maria\r\n")
+                                                << QByteArray("Client\r\n") << "db.example:5433" << "Maria"
+                                                << "Client";
+        QTest::newRow("LF line ends, a second line") << QByteArray("SRV1\nignored\n") << QByteArray("Omar\n")
+                                                     << QByteArray("Server\n") << "SRV1" << "Omar" << "Server";
+        QTest::newRow("no line end") << QByteArray("SRV2") << QByteArray("Li") << QByteArray("Server") << "SRV2"
+                                     << "Li" << "Server";
+        QTest::newRow("blank server line") << QByteArray("\r\n") << QByteArray("Admin\r\n")
+                                           << QByteArray("Server\r\n") << "TESTPC" << "Admin" << "Server";
+        QTest::newRow("server line of blanks") << QByteArray("   \r\n") << QByteArray("Admin\r\n")
+                                               << QByteArray("Server\r\n") << "TESTPC" << "Admin" << "Server";
+        QTest::newRow("unknown login type") << QByteArray("TESTPC\r\n") << QByteArray("Admin\r\n")
+                                            << QByteArray("Windows\r\n") << "TESTPC" << "Admin" << "Windows";
+    }
+
+    void theFilesAreShown()
+    {
+        QFETCH(QByteArray, server);
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, type);
+        Program p;
+        writeFileBytes("DServr.sys", server);
+        writeFileBytes("UserN.sys", user);
+        writeFileBytes("logType.sys", type);
+        p.start();
+        QTEST(p.login()->Text1->text(), "shownServer");
+        QTEST(p.login()->Text2->text(), "shownUser");
+        QTEST(p.login()->Label10->text(), "shownType");
+        // Reading changes no file: a blank server line stays until a sign-in.
+        QCOMPARE(fileBytes("DServr.sys"), server);
+        QCOMPARE(fileBytes("UserN.sys"), user);
+        QCOMPARE(fileBytes("logType.sys"), type);
+    }
+
+    void aFileWithNothingInItGetsItsDefault()
+    {
+        Program p;
+        writeFileBytes("DServr.sys", "");
+        writeFileBytes("UserN.sys", "");
+        writeFileBytes("logType.sys", "");
+        p.start();
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QCOMPARE(fileBytes("logType.sys"), QByteArray("Server\r\n"));
+        QCOMPARE(p.login()->Label10->text(), QStringLiteral("Server"));
+    }
+
+    void theLoginTypeToggles()
+    {
+        Program p;
+        p.start();
+        QLabel *type = p.login()->Label10;
+        QTest::mouseClick(type, Qt::LeftButton);
+        QCOMPARE(type->text(), QStringLiteral("Client"));
+        QCOMPARE(fileBytes("logType.sys"), QByteArray("Client\r\n"));
+        QVERIFY(!IsServerLogin);
+        QTest::mouseClick(type, Qt::LeftButton);
+        QCOMPARE(type->text(), QStringLiteral("Server"));
+        QCOMPARE(fileBytes("logType.sys"), QByteArray("Server\r\n"));
+        QVERIFY(IsServerLogin);
+    }
+
+    void anUnknownLoginTypeBecomesServer()
+    {
+        Program p;
+        writeFileBytes("logType.sys", "Windows\r\n");
+        p.start();
+        QTest::mouseClick(p.login()->Label10, Qt::LeftButton);
+        QCOMPARE(p.login()->Label10->text(), QStringLiteral("Server"));
+        QCOMPARE(fileBytes("logType.sys"), QByteArray("Server\r\n"));
+    }
+
+    void theServerBoxUnlocksOnADoubleClick()
+    {
+        Program p;
+        p.start();
+        frmLogin *l = p.login();
+        const QColor white(255, 255, 255), lightGreen(192, 255, 192);
+        QVERIFY(l->Text1->isReadOnly());
+        QCOMPARE(l->Text1->palette().color(QPalette::Base), white);
+        l->Text1->setFocus();
+        QTest::keyClicks(l->Text1, "typed");
+        QCOMPARE(l->Text1->text(), QStringLiteral("TESTPC"));
+
+        QTest::mouseDClick(l->Text1, Qt::LeftButton);
+        QVERIFY(!l->Text1->isReadOnly());
+        QCOMPARE(l->Text1->palette().color(QPalette::Base), lightGreen);
+        l->Text1->setFocus();
+        ProgramFixture::Program::retype(l->Text1, "SRV9");
+        QTest::keyClick(l->Text1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), l->Text2);
+        QVERIFY(l->Text1->isReadOnly());
+        QCOMPARE(l->Text1->palette().color(QPalette::Base), white);
+        QCOMPARE(l->Text1->text(), QStringLiteral("SRV9"));
+        // Saved only by a sign-in.
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+    }
+
+    void enterAndTabMoveThroughTheBoxes()
+    {
+        Program p;
+        p.start();
+        frmLogin *l = p.login();
+        QCOMPARE(QApplication::focusWidget(), l->Text3);
+        QTest::keyClick(l->Text3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), l->Text2);
+        QTest::keyClick(l->Text2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), l->Text1);
+        QTest::keyClick(l->Text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), l->Command1);
+
+        l->Text1->setFocus();
+        QTest::keyClick(l->Text1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), l->Text2);
+        QTest::keyClick(l->Text2, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), l->Text3);
+        QCOMPARE(p.boxes.count(), 0);
+        QVERIFY(!Conn.isOpen());
+    }
+
+    void thePasswordIsMasked()
+    {
+        Program p;
+        p.start();
+        QCOMPARE(p.login()->Text3->echoMode(), QLineEdit::Password);
+        QCOMPARE(p.login()->Command1->text(), QStringLiteral("&Login"));
+        QCOMPARE(p.login()->Label7->text(), QStringLiteral("X"));
+        QCOMPARE(p.login()->Label7->toolTip(), QStringLiteral("Close"));
+        QCOMPARE(p.c<QLabel>("Label5")->text(), QStringLiteral("Server Name:"));
+        QCOMPARE(p.c<QLabel>("Label2")->text(), QStringLiteral("User Name:"));
+        QCOMPARE(p.c<QLabel>("Label3")->text(), QStringLiteral("Password:"));
+        QCOMPARE(p.c<QLabel>("Label11")->text(), QStringLiteral("Login As:"));
+        QCOMPARE(p.c<QLabel>("Label6")->text(), QStringLiteral("Login"));
+    }
+
+    void theCloseMarkEndsTheProgram()
+    {
+        Program p;
+        p.start();
+        QTest::mouseClick(p.login()->Label7, Qt::LeftButton);
+        QCOMPARE(p.endRequests, 1);
+        QCOMPARE(p.boxes.count(), 0);
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+    }
+
+    // ---------------------------------------------------------- sign-in --
+
+    void aNameWithBlanksAroundSignsIn()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Admin", "first");
+        addUser(2, "Maria", "Secret1");
+        addRights(2, {"2,Acc1", "2,SV", "6,Dlt"});
+        Conn.close();
+        p.start();
+        QPointer<frmLogin> login = p.login();
+        p.signIn(db.serverName(), "  maria ", "Secret1");
+
+        QCOMPARE(p.boxes.count(), 0);
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(CurUID, 2);
+        QCOMPARE(CurUserName, QStringLiteral("Maria"));
+        QVERIFY(CurUserPW.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(VerifyPassword("Secret1", CurUserPW));
+        QVERIFY(CurRights.Sect2Acc1 && CurRights.Sect2SV && CurRights.Sect6Dlt);
+        QVERIFY(!CurRights.Sect2Edt && !CurRights.Sect6SV);
+        QCOMPARE(AdminPW, QStringLiteral("admin"));
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("maria\r\n"));
+        QCOMPARE(fileBytes("DServr.sys"), db.serverName().toLocal8Bit() + "\r\n");
+        // The toolbar opens, the launcher shows, the login window is gone.
+        QVERIFY(p.md->TbMain->isEnabled());
+        QTRY_VERIFY(login.isNull());
+        frmMain *launcher = p.launcher();
+        QVERIFY(launcher);
+        QVERIFY(launcher->isVisible());
+        QTRY_COMPARE(p.md->mdiArea->subWindowList().size(), 1);
+        QCOMPARE(p.md->mdiArea->activeSubWindow()->widget(), launcher);
+        QCOMPARE(p.md->windowTitle(), QStringLiteral("Corvanta - [Main]"));
+        QVERIFY(p.md->mdiArea->activeSubWindow()->isMaximized());
+    }
+
+    void theLoginButtonSignsInToo()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Omar", "pw");
+        Conn.close();
+        writeFileBytes("DServr.sys", db.serverName().toLocal8Bit() + "\r\n");
+        writeFileBytes("UserN.sys", "Omar\r\n");
+        p.start();
+        QTest::keyClicks(p.login()->Text3, "pw");
+        QTest::mouseClick(p.login()->Command1, Qt::LeftButton);
+        QCOMPARE(p.boxes.count(), 0);
+        QCOMPARE(CurUID, 1);
+        QTRY_VERIFY(!p.login());
+    }
+
+    void aWrongPasswordIsRefused_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "Maria" << "secret2";
+        QTest::newRow("password in another letter case") << "Maria" << "SECRET1";
+        QTest::newRow("unknown user") << "Nobody" << "Secret1";
+        QTest::newRow("no password") << "Maria" << "";
+    }
+
+    void aWrongPasswordIsRefused()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        Program p;
+        SignInDatabase db;
+        addUser(2, "Maria", "Secret1");
+        addRights(2, {"2,Acc1"});
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), user, password);
+
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(p.boxes.last().text, QStringLiteral("User Name or Password is incorrect. Can not login."));
+        QCOMPARE(p.boxes.last().title, QStringLiteral("Login"));
+        QCOMPARE(p.boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(p.boxes.last().buttons, Msg::Buttons::OK);
+        frmLogin *l = p.login();
+        QVERIFY(l);
+        QCOMPARE(QApplication::focusWidget(), l->Text3);
+        QCOMPARE(l->Text3->selectedText(), password);
+        QCOMPARE(l->Text3->selectionStart(), password.isEmpty() ? -1 : 0);
+        QCOMPARE(CurUID, 0);
+        QCOMPARE(CurUserName, QString());
+        QCOMPARE(CurUserPW, QString());
+        QVERIFY(!CurRights.Sect2Acc1);
+        QVERIFY(!p.md->TbMain->isEnabled());
+        QVERIFY(!p.launcher());
+        // The connection stays open and both files hold what was typed.
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(fileBytes("UserN.sys"), user.toLocal8Bit() + "\r\n");
+        QCOMPARE(fileBytes("DServr.sys"), db.serverName().toLocal8Bit() + "\r\n");
+
+        // Enter tries again, with the right password this time.
+        ProgramFixture::Program::retype(l->Text3, "Secret1");
+        if (user != QLatin1String("Maria"))
+            return;
+        QTest::keyClick(l->Text3, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(CurUID, 2);
+        QVERIFY(CurRights.Sect2Acc1);
+    }
+
+    void theNameIgnoresLetterCase()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(5, "Jean-Luc", "Pa55");
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), "JEAN-luc", "Pa55");
+        QCOMPARE(p.boxes.count(), 0);
+        QCOMPARE(CurUID, 5);
+        QCOMPARE(CurUserName, QStringLiteral("Jean-Luc"));
+    }
+
+    void twoUsersWithTheSameNameAndPasswordCannotSignIn()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Sam", "same");
+        addUser(2, "sam", "same");
+        addUser(3, "Sam", "other");
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), "Sam", "same");
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(p.boxes.last().text, QStringLiteral("User Name or Password is incorrect. Can not login."));
+        QCOMPARE(CurUID, 0);
+        QVERIFY(p.login());
+        QVERIFY(!p.launcher());
+        QCOMPARE(QApplication::focusWidget(), p.login()->Text3);
+
+        // The same name with a password of its own matches exactly one row.
+        ProgramFixture::Program::retype(p.login()->Text3, "other");
+        QTest::keyClick(p.login()->Text3, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(CurUID, 3);
+    }
+
+    void aUserWithoutRightsKeepsNone()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(4, "Nia", "n");
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), "Nia", "n");
+        QCOMPARE(CurUID, 4);
+        for (int s = 1; s <= 8; ++s)
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(!CurRights.at(s, c));
+    }
+
+    void theAdministratorPasswordIsRead_data()
+    {
+        QTest::addColumn<int>("setting"); // 0 row missing, 1 NULL, 2 not base64, 3 stored form
+        QTest::addColumn<QString>("adminPW");
+        QTest::newRow("row 4 missing") << 0 << QString();
+        QTest::newRow("Valu3 NULL") << 1 << QString();
+        QTest::newRow("Valu3 not base64") << 2 << QString();
+        QTest::newRow("Valu3 in the stored form") << 3 << QStringLiteral("Caf\u00e9 2026");
+    }
+
+    void theAdministratorPasswordIsRead()
+    {
+        QFETCH(int, setting);
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Admin", "a");
+        switch (setting) {
+        case 0: Conn.exec("DELETE FROM Info WHERE NBR=?", {4}); break;
+        case 1: Conn.exec("UPDATE Info SET Valu3=NULL WHERE NBR=?", {4}); break;
+        case 2: Conn.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {"**not base64**", 4}); break;
+        default: Conn.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64("Caf\u00e9 2026"), 4}); break;
+        }
+        Conn.close();
+        AdminPW = QStringLiteral("stale");
+        p.start();
+        p.signIn(db.serverName(), "Admin", "a");
+        QCOMPARE(p.boxes.count(), 0);
+        QTEST(AdminPW, "adminPW");
+        QCOMPARE(CurUID, 1);
+    }
+
+    // ---------------------------------------------------------- connection --
+
+    void anUnreachableServerWritesNoFile_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("client");
+        QTest::newRow("socket folder that does not exist") << "/nonexistent/tabrel-socket" << false;
+        QTest::newRow("port where nothing listens") << "127.0.0.1:1" << false;
+        QTest::newRow("client login, nothing listens") << "127.0.0.1:1" << true;
+    }
+
+    void anUnreachableServerWritesNoFile()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, client);
+        Program p;
+        p.start();
+        frmLogin *l = p.login();
+        if (client)
+            QTest::mouseClick(l->Label10, Qt::LeftButton);
+        const QByteArray typeFile = fileBytes("logType.sys");
+        p.signIn(server, "Maria", "x");
+
+        QCOMPARE(p.boxes.count(), 1);
+        const Msg::Box box = p.boxes.last();
+        QCOMPARE(box.title, QStringLiteral("Login"));
+        QCOMPARE(box.icon, Msg::Icon::Critical);
+        QVERIFY2(box.text.contains(server), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Reason: ")), qPrintable(box.text));
+        QVERIFY2(box.text.section(QStringLiteral("Reason: "), 1).trimmed().size() > 5, qPrintable(box.text));
+        QVERIFY(box.text.contains(client ? QStringLiteral("\"sa\"") : QStringLiteral("\"Server\"")));
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QCOMPARE(fileBytes("logType.sys"), typeFile);
+        QVERIFY(!Conn.isOpen());
+        QVERIFY(p.login());
+        QCOMPARE(QApplication::focusWidget(), p.login()->Text3);
+        QCOMPARE(CurUID, 0);
+        QCOMPARE(p.passwordQuestions, 0);
+
+        // The administrator shortcut refuses the same way.
+        p.boxes.clear();
+        QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(p.boxes.last().title, QStringLiteral("Login"));
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QVERIFY(!Conn.isOpen());
+        QVERIFY(!p.md->findChild<QWidget *>(QStringLiteral("frmAdmin")));
+    }
+
+    void theShortcutConnectsWithoutAUser()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Admin", "a");
+        Conn.close();
+        p.start();
+        frmLogin *l = p.login();
+        QTest::mouseDClick(l->Text1, Qt::LeftButton);
+        ProgramFixture::Program::retype(l->Text1, db.serverName());
+        l->Text2->setFocus();
+        ProgramFixture::Program::retype(l->Text2, " Omar  ");
+        QTest::mouseClick(l->Image4, Qt::LeftButton);
+
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Omar\r\n"));
+        QCOMPARE(fileBytes("DServr.sys"), db.serverName().toLocal8Bit() + "\r\n");
+        QCOMPARE(CurUID, 0);
+        QCOMPARE(CurUserName, QString());
+        QVERIFY(!CurRights.Sect2Acc1);
+        QVERIFY(!p.md->TbMain->isEnabled());
+        QVERIFY(p.login());
+        QVERIFY(!p.launcher());
+        // The administration window opens inside the main window.
+        QTRY_VERIFY(p.md->findChild<QWidget *>(QStringLiteral("frmAdmin")));
+        // The connection reaches the database.
+        QCOMPARE(CountRows("USR", "Name=?", {"admin"}), 1);
+        // No print-setting entry is checked.
+        QVERIFY(!p.md->mnuInvL->isChecked() && !p.md->mnuInvT->isChecked());
+        QVERIFY(!p.md->mnuPDirect->isChecked() && !p.md->mnuPView->isChecked());
+    }
+
+    void aNewEmbeddedDatabaseAsksOnce()
+    {
+        if (engineUnderTest() != Engine::SQLite)
+            QSKIP("the embedded database only");
+        Program p;
+        SignInDatabase db(false);
+        p.start();
+        QVERIFY(!QFileInfo::exists(Startup::EmbeddedFilePath()));
+        // Cancelled: nothing is created and no file is written.
+        p.firstPassword.reset();
+        p.signIn(db.serverName(), "Admin", "x");
+        QCOMPARE(p.passwordQuestions, 1);
+        QVERIFY(!QFileInfo::exists(Startup::EmbeddedFilePath()));
+        QVERIFY(!Conn.isOpen());
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+
+        // Answered: the file is created and prepared with that password.
+        p.firstPassword = QStringLiteral("Start#1");
+        p.signIn(db.serverName(), "Admin", "x");
+        QCOMPARE(p.passwordQuestions, 2);
+        QVERIFY(QFileInfo::exists(Startup::EmbeddedFilePath()));
+        QVERIFY(Conn.isOpen());
+        QVERIFY(Schema::isPrepared(Conn));
+        QCOMPARE(AdminPW, QStringLiteral("Start#1"));
+        // No user exists yet: the sign-in is refused, the shortcut is the way.
+        QCOMPARE(p.boxes.last().text, QStringLiteral("User Name or Password is incorrect. Can not login."));
+        QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
+        QCOMPARE(p.passwordQuestions, 2);
+        QVERIFY(Conn.isOpen());
+    }
+
+    void theShortcutCreatesANewEmbeddedDatabase()
+    {
+        if (engineUnderTest() != Engine::SQLite)
+            QSKIP("the embedded database only");
+        Program p;
+        SignInDatabase db(false);
+        p.start();
+        QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
+        QCOMPARE(p.passwordQuestions, 1);
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(ReadAdminPW(), QStringLiteral("admin"));
+        QCOMPARE(LookupValue("Info", "Valu1", "NBR=?", {5}).toText(), QStringLiteral("1"));
+    }
+
+    void anUnpreparedServerDatabasePointsToSetup()
+    {
+        if (engineUnderTest() != Engine::PostgreSQL)
+            QSKIP("a server database only");
+        Program p;
+        SignInDatabase db(false);
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), "Admin", "x");
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(p.boxes.last().title, QStringLiteral("Login"));
+        QVERIFY2(p.boxes.last().text.contains(QStringLiteral("tabrel-setup ") + db.serverName()),
+                 qPrintable(p.boxes.last().text));
+        QCOMPARE(p.passwordQuestions, 0);
+        QVERIFY(!Conn.isOpen());
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+    }
+
+    void theClientLoginConnectsAsSa()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Maria", "m");
+        QString server = db.serverName();
+        QTemporaryDir dir;
+        const QByteArray previousPassFile = qgetenv("PGPASSFILE");
+        bool saCanSignIn = true;
+        if (engineUnderTest() == Engine::PostgreSQL) {
+            // The role "sa" with a password that only the password file of
+            // the operating-system user knows, reached over TCP. A test
+            // server that lets us make no roles shows the refusal instead.
+            const QString password = QStringLiteral("pw%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+            try {
+                if (CountRows("pg_catalog.pg_roles", "rolname=?", {"sa"}) == 0)
+                    Conn.exec("CREATE ROLE sa LOGIN");
+                Conn.exec(QStringLiteral("ALTER ROLE sa LOGIN PASSWORD '%1'").arg(password));
+                Conn.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO sa").arg(db.schema()));
+                Conn.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO sa")
+                              .arg(db.schema()));
+            } catch (const DbError &e) {
+                qInfo("no role sa on the test server (%s): checking the refusal", qPrintable(e.message()));
+                saCanSignIn = false;
+            }
+            const ServerAddress a = serverAddress();
+            const QString passFile = dir.filePath("pgpass");
+            QFile f(passFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("127.0.0.1:%1:%2:sa:%3\n").arg(a.port).arg(a.database, password).toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            qputenv("PGPASSFILE", passFile.toLocal8Bit());
+            server = QStringLiteral("127.0.0.1:%1").arg(a.port);
+        }
+        Conn.close();
+        p.start();
+        QTest::mouseClick(p.login()->Label10, Qt::LeftButton);
+        QCOMPARE(p.login()->Label10->text(), QStringLiteral("Client"));
+        p.signIn(server, "Maria", "m");
+        if (previousPassFile.isNull())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", previousPassFile);
+        QVERIFY(!IsServerLogin);
+        if (!saCanSignIn) {
+            QCOMPARE(p.boxes.count(), 1);
+            QCOMPARE(p.boxes.last().title, QStringLiteral("Login"));
+            QVERIFY2(p.boxes.last().text.contains(QStringLiteral("\"sa\"")), qPrintable(p.boxes.last().text));
+            QVERIFY(!Conn.isOpen());
+            QCOMPARE(CurUID, 0);
+            return;
+        }
+        QCOMPARE(p.boxes.count(), 0);
+        QCOMPARE(CurUID, 1);
+        if (engineUnderTest() == Engine::PostgreSQL) {
+            RecordSet rs = Conn.query("SELECT current_user");
+            QVERIFY(rs.next());
+            QCOMPARE(rs.value(0).toText(), QStringLiteral("sa"));
+        }
+    }
+
+    // ---------------------------------------------------- the small dialog --
+
+    void theFirstPasswordIsTypedTwice()
+    {
+        FirstAdminPasswordDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.cmdOK->isEnabled());
+        QTest::keyClicks(d.txtPW1, "Brew!");
+        QTest::keyClick(d.txtPW1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.txtPW2);
+        QTest::keyClicks(d.txtPW2, "Brew");
+        QVERIFY(!d.cmdOK->isEnabled());
+        QCOMPARE(d.lblHint->text(), QStringLiteral("The two passwords differ."));
+        QTest::keyClick(d.txtPW2, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QTest::keyClicks(d.txtPW2, "!");
+        QVERIFY(d.cmdOK->isEnabled());
+        QTest::keyClick(d.txtPW2, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.password(), QStringLiteral("Brew!"));
+        QCOMPARE(d.txtPW1->echoMode(), QLineEdit::Password);
+        QCOMPARE(d.txtPW2->echoMode(), QLineEdit::Password);
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
