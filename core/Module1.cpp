@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <optional>
 #include <vector>
 
 Connection Conn;
@@ -14,16 +15,43 @@ QString CurUserName;
 QString CurUserPW;
 QString AdminPW;
 
-QString ReadAdminPW()
+namespace {
+bool adminPWStored = false;
+
+std::optional<QString> storedAdminPW()
 {
     const Value stored = LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4});
     if (stored.isNull() || stored.isEmpty())
-        return {};
+        return std::nullopt;
     try {
         return TextFromDecoded(DecodeBase64(stored.toText()));
     } catch (const std::invalid_argument &) {
-        return {};
+        return std::nullopt;
     }
+}
+} // namespace
+
+QString ReadAdminPW()
+{
+    return storedAdminPW().value_or(QString());
+}
+
+void LoadAdminPW()
+{
+    const std::optional<QString> stored = storedAdminPW();
+    adminPWStored = stored.has_value();
+    AdminPW = stored.value_or(QString()).trimmed();
+}
+
+bool AdminPasswordMatches(const QString &typed)
+{
+    return adminPWStored && typed.trimmed() == AdminPW.trimmed();
+}
+
+void SetAdminPW(const QString &password)
+{
+    AdminPW = password;
+    adminPWStored = true;
 }
 
 Value LookupValue(const QString &Table, const QString &Field, const QString &Condition, const Params &params)

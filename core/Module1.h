@@ -32,6 +32,15 @@ extern QString AdminPW;
 // Reads the administrator password from settings row 4; the empty text when
 // the row is missing, its value is NULL or not in the stored form.
 QString ReadAdminPW();
+// Reads the administrator password into AdminPW for a window that asks for
+// it, and whether one is stored at all.
+void LoadAdminPW();
+// True when `typed` is the administrator password (blanks around ignored).
+// Never true while no administrator password could be read: a missing or
+// damaged settings row must not open the administration to anyone.
+bool AdminPasswordMatches(const QString &typed);
+// After the administrator password was changed.
+void SetAdminPW(const QString &password);
 
 // The first column of the first row of "SELECT Field FROM Table WHERE
 // Condition". No row, or any failure: the Empty value, with no message.

@@ -182,7 +182,9 @@ void restartInvoiceNumbers(Connection &conn)
     if (conn.engine() == Engine::SQLite)
         conn.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name=?"), {"InvM"});
     else
-        conn.exec(QStringLiteral("ALTER TABLE InvM ALTER COLUMN InvNo RESTART WITH 1"));
+        // Through the column's own sequence, which needs no ownership of
+        // the table (the "sa" login of a workstation may not own it).
+        conn.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"), {"invm", "invno"});
 }
 
 } // namespace Schema

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor LightGreen(192, 255, 192);
@@ -153,6 +155,9 @@ QWidget *frmAdmin::buildUsersPage()
     Text5 = box(QStringLiteral("Text5"));
     Text6 = box(QStringLiteral("Text6"));
     Text6->setEchoMode(QLineEdit::Password);
+    QFont boldMask = Text6->font();
+    boldMask.setBold(true);
+    Text6->setFont(boldMask);
     Check33 = new QCheckBox(QStringLiteral("Show Characters"), Frame1);
     Check33->setObjectName(QStringLiteral("Check33"));
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Save"), Frame1);
@@ -312,10 +317,11 @@ void frmAdmin::Form_Load()
         fillUserList();
         GRD->setColWidth(2, 2000);
         GRD->setColWidth(3, 2000);
-        AdminPW = ReadAdminPW().trimmed();
     } catch (const DbError &e) {
         showDbError(e.message());
     }
+    // The gate always compares with the password stored now.
+    LoadAdminPW();
 }
 
 void frmAdmin::ClearAll()
@@ -329,7 +335,7 @@ void frmAdmin::ClearAll()
 
 void frmAdmin::Command1_Click()
 {
-    if (Text1->text().trimmed() == AdminPW.trimmed()) {
+    if (AdminPasswordMatches(Text1->text())) {
         SST->setVisible(true);
         return;
     }
@@ -438,8 +444,10 @@ void frmAdmin::Check33_Click()
         Text6->setEchoMode(QLineEdit::Normal);
         Text6->setFont(readable);
     } else {
+        QFont masked = Text6->font();
+        masked.setFamily(font().family());
         Text6->setEchoMode(QLineEdit::Password);
-        Text6->setFont(QFont());
+        Text6->setFont(masked);
     }
 }
 
@@ -447,7 +455,7 @@ void frmAdmin::Check33_Click()
 
 void frmAdmin::Command6_Click()
 {
-    if (Text7->text().trimmed() != AdminPW.trimmed()) {
+    if (!AdminPasswordMatches(Text7->text())) {
         Msg::inform(QStringLiteral("Administrator Password in incorrect. Re-try please."), QStringLiteral("Password"),
                     Msg::Icon::Critical, this);
         Text7->setFocus();
@@ -461,12 +469,19 @@ void frmAdmin::Command6_Click()
     }
     const QString newPassword = Text8->text();
     try {
-        Conn.exec(QStringLiteral("UPDATE Info SET Valu3=? WHERE NBR=?"), {EncodeBase64(newPassword), 4});
+        if (Conn.exec(QStringLiteral("UPDATE Info SET Valu3=? WHERE NBR=?"), {EncodeBase64(newPassword), 4}) == 0) {
+            // Without its settings row the password cannot be kept; the gate
+            // goes on with the one it has.
+            Msg::inform(QStringLiteral("The administrator password was not changed: the settings row that holds it "
+                                       "is missing from the database."),
+                        QStringLiteral("Password"), Msg::Icon::Critical, this);
+            return;
+        }
     } catch (const DbError &e) {
         showDbError(e.message());
         return;
     }
-    AdminPW = newPassword;
+    SetAdminPW(newPassword);
     Msg::inform(QStringLiteral("Login Changed"), QStringLiteral("Login"), Msg::Icon::Information, this);
 }
 
@@ -562,6 +577,16 @@ void frmAdmin::Command8_Click()
         if (sects.empty()) {
             ADDRights(uid);
             sects = sections();
+        } else if (sects.size() < 8) {
+            // A user with only some of the eight rows gets the missing
+            // sections, so that every row the page shows is stored.
+            size_t rows = sects.size();
+            for (int sect = 1; sect <= 8 && rows < 8; ++sect)
+                if (std::find(sects.begin(), sects.end(), sect) == sects.end()) {
+                    ADDRights2(uid, quint8(sect));
+                    ++rows;
+                }
+            sects = sections();
         }
         // Row k of the page goes into the k-th of the user's rows.
         for (size_t k = 1; k <= 8 && k <= sects.size(); ++k)
@@ -573,8 +598,14 @@ void frmAdmin::Command8_Click()
         showDbError(e.message());
         return;
     }
-    // The person at the keyboard keeps their own rights, freshly read.
-    if (CurUID != 0)
-        UserRights(CurUID);
+    // The person at the keyboard keeps their own rights, freshly read: granting
+    // rights to another user never changes what the running program allows.
+    // Should the reading fail, the rights stay as they were.
+    if (CurUID != 0) {
+        try {
+            UserRights(CurUID);
+        } catch (const DbError &) {
+        }
+    }
     Msg::inform(QStringLiteral("Record saved"), QStringLiteral("Save"), Msg::Icon::Information, this);
 }

@@ -158,7 +158,7 @@ frmDataClear::~frmDataClear() = default;
 
 void frmDataClear::Form_Load()
 {
-    AdminPW = ReadAdminPW().trimmed();
+    LoadAdminPW();
     WanButton2->setEnabled(CurRights.mayClearData());
 }
 
@@ -171,7 +171,7 @@ void frmDataClear::enableClearing(bool on)
 
 void frmDataClear::WanButton1_Click()
 {
-    if (Text3->text().trimmed() == AdminPW.trimmed()) {
+    if (AdminPasswordMatches(Text3->text())) {
         enableClearing(true);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "AdminWindows.h"
 #include "EncodeModule.h"
+#include "ProgramFixture.h"
 #include "ModUserRight.h"
 #include "Module1.h"
 #include "Passwords.h"
@@ -465,6 +466,52 @@ private slots:
         QCOMPARE(AdminPW, now.trimmed());
     }
 
+    // Without a readable administrator password nothing opens the gate; an
+    // empty password that is stored as such does.
+    void gateWithoutAStoredPassword_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("row missing") << "DELETE FROM Info WHERE NBR=?" << false;
+        QTest::newRow("value NULL") << "UPDATE Info SET Valu3=NULL WHERE NBR=?" << false;
+        QTest::newRow("not base64") << "UPDATE Info SET Valu3='**' WHERE NBR=?" << false;
+        QTest::newRow("stored empty") << "UPDATE Info SET Valu3='AA==' WHERE NBR=?" << true;
+    }
+    void gateWithoutAStoredPassword()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, opens);
+        FreshDatabase db;
+        Conn.exec(statement, {4});
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate("");
+        QCOMPARE(a.tabs()->isVisible(), opens);
+        QCOMPARE(boxes.count(), opens ? 0 : 1);
+    }
+
+    void administratorPasswordWithoutItsRow()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.choosePage(1);
+        Conn.exec("DELETE FROM Info WHERE NBR=?", {4});
+        a.type("Text7", "admin");
+        a.type("Text8", "new");
+        a.type("Text9", "new");
+        a.click("Command6");
+
+        // Nothing was stored, so nothing is reported as changed.
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.last().text != QStringLiteral("Login Changed"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Password"));
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(CountRows("Info", "NBR=?", {4}), 0);
+        QCOMPARE(AdminPW, QStringLiteral("admin"));
+    }
+
     void clearEmptiesEveryBox()
     {
         FreshDatabase db;
@@ -565,6 +612,7 @@ private slots:
         QTest::newRow("eight rows") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
         QTest::newRow("eight rows, other numbers") << QList<int>{11, 12, 13, 14, 15, 16, 17, 18};
         QTest::newRow("no rows") << QList<int>{};
+        QTest::newRow("three of the eight rows") << QList<int>{1, 2, 3};
     }
     void saveRights()
     {
@@ -648,6 +696,55 @@ private slots:
         a.click("Command8");
         QCOMPARE(CountRows("UsrRight", "1=1"), 0);
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // A new installation from the first start: the administrator shortcut of
+    // the login window, the gate with the password chosen when the database
+    // was prepared, a first user with rights, and that user's sign-in.
+    void newcomerPreparesAnInstallation()
+    {
+        const bool embedded = engineUnderTest() == Engine::SQLite;
+        const QString chosen = embedded ? QStringLiteral("Start #1") : QString::fromLatin1(FreshDatabase::AdminPassword);
+        ProgramFixture::Program p;
+        p.firstPassword = chosen; // asked for when the embedded file is created
+        ProgramFixture::SignInDatabase db(!embedded);
+        Conn.close();
+        p.start();
+        frmLogin *login = p.login();
+        if (login->Text1->text() != db.serverName()) {
+            QTest::mouseDClick(login->Text1, Qt::LeftButton);
+            ProgramFixture::Program::retype(login->Text1, db.serverName());
+        }
+        QTest::mouseClick(login->Image4, Qt::LeftButton);
+        QCOMPARE(p.passwordQuestions, embedded ? 1 : 0);
+        frmAdmin *admin = nullptr;
+        QTRY_VERIFY((admin = p.md->findChild<frmAdmin *>(QStringLiteral("frmAdmin"))));
+        auto box = [admin](const char *name) { return admin->findChild<QLineEdit *>(QLatin1String(name)); };
+
+        QTest::keyClicks(box("Text1"), chosen);
+        QTest::keyClick(box("Text1"), Qt::Key_Return);
+        auto *tabs = admin->findChild<QTabWidget *>(QStringLiteral("SST"));
+        QVERIFY(tabs->isVisible());
+        QCOMPARE(box("Text2")->text(), QStringLiteral("1"));
+        QTest::keyClicks(box("Text3"), "Nadia");
+        QTest::keyClicks(box("Text6"), "n1");
+        QTest::mouseClick(admin->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QCOMPARE(admin->findChild<ComboBox *>(QStringLiteral("Combo1"))->Text(), QStringLiteral("1      Nadia"));
+        for (const char *master : {"ChkS(0)", "ChkE(0)", "ChkA(0)"})
+            QTest::mouseClick(admin->findChild<QCheckBox *>(QLatin1String(master)), Qt::LeftButton);
+        QTest::mouseClick(admin->findChild<QPushButton *>(QStringLiteral("Command8")), Qt::LeftButton);
+        QCOMPARE(p.boxes.last().text, QStringLiteral("Record saved"));
+        QVERIFY(!CurRights.Sect2Acc1); // nobody signed in: nobody's rights changed
+
+        p.signIn(db.serverName(), "Nadia", "n1");
+        QTRY_VERIFY(p.launcher());
+        QCOMPARE(CurUID, 1);
+        QCOMPARE(CurUserName, QStringLiteral("Nadia"));
+        QVERIFY(CurRights.Sect2Acc1 && CurRights.Sect2SV && CurRights.Sect6SV && CurRights.Sect6Edt);
+        QVERIFY(!CurRights.Sect6Dlt);
     }
 
     void openedAsChildAndFreedOnExit()

@@ -187,6 +187,19 @@ private slots:
         QVERIFY(d.c<QCheckBox>("Check2")->isChecked());
     }
 
+    void noStoredPasswordOpensNothing()
+    {
+        FreshDatabase db;
+        Conn.exec("DELETE FROM Info WHERE NBR=?", {4});
+        CurRights.Sect6SV = CurRights.Sect6Edt = true;
+        ScriptedMessageBoxes boxes;
+        DataClear d;
+        d.login("");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Password is invalid. Cannot login."));
+        QCOMPARE(d.enabled(), (QList<bool>{false, false, false, false}));
+    }
+
     void clearGroups_data()
     {
         QTest::addColumn<QStringList>("ticked");
