@@ -40,7 +40,8 @@ QString ReadFirstLine(const QString &path);
 bool WriteLine(const QString &path, const QString &line);
 // Creates the folder when missing, and each of the three files with its
 // default (the computer's name, "Admin", "Server") when missing or holding
-// nothing at all (zero bytes). False when the folder could not be created.
+// nothing at all (zero bytes). False when the folder or a file could not be
+// created.
 bool EnsureConfigFiles();
 
 // ---------------------------------------------------------- databases --

@@ -12,6 +12,7 @@
 #include "frmMD.h"
 #include "frmMain.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
@@ -71,6 +72,15 @@ QLabel *pictureLabel(QWidget *parent, const char *name, const QPixmap &pm)
     l->setPixmap(pm);
     l->setFixedSize(pm.size());
     return l;
+}
+
+// The text without the blanks at its start (trimmed() takes both ends).
+QString withoutLeadingBlanks(const QString &text)
+{
+    qsizetype lead = 0;
+    while (lead < text.size() && text.at(lead).isSpace())
+        ++lead;
+    return text.mid(lead);
 }
 
 // The panel's background picture: a soft evening sky over a counter, with a
@@ -380,6 +390,17 @@ void frmLogin::Label7_Click()
     Startup::EndProgram();
 }
 
+void frmLogin::closeEvent(QCloseEvent *event)
+{
+    if (m_signedIn) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // Without this window nobody could sign in any more.
+    event->ignore();
+    Startup::EndProgram();
+}
+
 bool frmLogin::saveFile(const QString &name, const QString &line)
 {
     QDir().mkpath(Startup::ConfigFolder());
@@ -420,6 +441,7 @@ void frmLogin::Command1_Click()
 
     frmMD::EnableToolbar();
     WindowHost::showChild(new frmMain);
+    m_signedIn = true;
     close();
 }
 
@@ -427,6 +449,10 @@ bool frmLogin::VerifyUser()
 {
     const QString name = Text2->text().trimmed();
     const QString password = Text3->text().trimmed();
+    // The administration window stores a password as typed, trailing blanks
+    // included; so when blanks were typed after the password, it is also
+    // tried with them (leading blanks never count).
+    const QString typed = withoutLeadingBlanks(Text3->text());
     struct Match {
         int uid;
         QString name, hash;
@@ -435,7 +461,7 @@ bool frmLogin::VerifyUser()
     RecordSet rs = Conn.query(QStringLiteral("SELECT UID, Name, PW FROM USR WHERE Name=? ORDER BY UID"), {name});
     while (rs.next()) {
         const QString hash = rs.value(2).toText();
-        if (VerifyPassword(password, hash))
+        if (VerifyPassword(password, hash) || (typed != password && VerifyPassword(typed, hash)))
             matches.append({int(rs.value(0).toInt()), rs.value(1).toText(), hash});
     }
 

@@ -45,6 +45,9 @@ public:
     void Text1_LostFocus();
 
 protected:
+    // The window closes only after a sign-in; closing it otherwise (the
+    // frame's close box, Ctrl+F4) ends the program, as the close mark does.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -55,4 +58,6 @@ private:
     bool VerifyUser();
     void setServerBoxLocked(bool locked);
     bool saveFile(const QString &name, const QString &line);
+
+    bool m_signedIn = false;
 };

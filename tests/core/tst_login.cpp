@@ -47,6 +47,10 @@ private slots:
         QVERIFY(frame->isMaximized());
         QCOMPARE(QApplication::focusWidget(), l->Text3);
         QCOMPARE(p.boxes.count(), 0);
+        // The panel stands centred across the screen, under a white band
+        // 100 twips narrower than the window.
+        QCOMPARE(l->Frame1->x(), (l->screen()->geometry().width() - l->Frame1->width()) / 2);
+        QCOMPARE(l->Shape1->width(), l->width() - 7);
         // Nothing is connected and no user is signed in yet.
         QVERIFY(!Conn.isOpen());
         QVERIFY(!p.md->TbMain->isEnabled());
@@ -203,6 +207,16 @@ private slots:
         QCOMPARE(p.endRequests, 1);
         QCOMPARE(p.boxes.count(), 0);
         QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+
+        // So does the close box of the window's frame: without the login
+        // window nobody could sign in.
+        auto *frame = qobject_cast<QMdiSubWindow *>(p.login()->parentWidget());
+        QVERIFY(frame);
+        frame->close();
+        QCOMPARE(p.endRequests, 2);
+        QVERIFY(p.login());
+        QVERIFY(p.login()->isVisible());
+        QCOMPARE(p.boxes.count(), 0);
     }
 
     // ---------------------------------------------------------- sign-in --
@@ -309,6 +323,34 @@ private slots:
         QCOMPARE(p.boxes.count(), 1);
         QCOMPARE(CurUID, 2);
         QVERIFY(CurRights.Sect2Acc1);
+    }
+
+    void aPasswordWithBlanks_data()
+    {
+        QTest::addColumn<QString>("stored"); // as the administration window keeps it
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("typed with blanks around") << "Brew" << "  Brew  " << true;
+        QTest::newRow("stored with a trailing blank, typed with it") << "Brew " << "Brew " << true;
+        QTest::newRow("stored with a trailing blank, typed with blanks around") << "Brew " << " Brew " << true;
+        QTest::newRow("stored with a leading blank") << " Brew" << " Brew" << false;
+        QTest::newRow("a blank inside counts") << "Br ew" << "Brew" << false;
+    }
+
+    void aPasswordWithBlanks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, signsIn);
+        Program p;
+        SignInDatabase db;
+        addUser(6, "Lena", stored);
+        Conn.close();
+        p.start();
+        p.signIn(db.serverName(), "Lena", typed);
+        QCOMPARE(CurUID, signsIn ? 6 : 0);
+        QCOMPARE(p.boxes.count(), signsIn ? 0 : 1);
+        QTRY_COMPARE(bool(p.login()), !signsIn);
     }
 
     void theNameIgnoresLetterCase()

@@ -49,6 +49,19 @@ QWidget *childWindow(const QString &title)
     return w;
 }
 
+// A window of this subsystem by its name, inside the main window or of its
+// own; nullptr when there is none.
+QWidget *openWindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name)
+            return top;
+        if (auto *w = top->findChild<QWidget *>(name))
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -165,27 +178,32 @@ private slots:
     void theEntriesOpenTheirWindows_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("call");
-        QTest::newRow("Sale Invoice") << "mnuSaleInv" << "SaleInvoice";
-        QTest::newRow("Invoice View") << "mnuInvVw" << "InvoiceLog";
-        QTest::newRow("Cash Sale") << "mnuCashS" << "SaleReport";
-        QTest::newRow("Category") << "mnuMCateg" << "MasterData 0";
-        QTest::newRow("Order Type") << "mnuOrderType" << "MasterData 1";
-        QTest::newRow("Table Names") << "mnuTable" << "MasterData 3";
-        QTest::newRow("Shifts") << "mnuShift" << "MasterData 2";
-        QTest::newRow("Waiters") << "mnuWaiter" << "MasterData 4";
-        QTest::newRow("Menu Items") << "mnuMenuItems" << "MasterData 5";
-        QTest::newRow("Clear Invoice") << "mnuClearInv" << "ClearF12";
+        QTest::addColumn<QString>("call");   // a window of the other subsystems
+        QTest::addColumn<QString>("window"); // or a window of this one
+        QTest::newRow("Sale Invoice") << "mnuSaleInv" << "SaleInvoice" << "";
+        QTest::newRow("Invoice View") << "mnuInvVw" << "InvoiceLog" << "";
+        QTest::newRow("Cash Sale") << "mnuCashS" << "SaleReport" << "";
+        QTest::newRow("Category") << "mnuMCateg" << "MasterData 0" << "";
+        QTest::newRow("Order Type") << "mnuOrderType" << "MasterData 1" << "";
+        QTest::newRow("Table Names") << "mnuTable" << "MasterData 3" << "";
+        QTest::newRow("Shifts") << "mnuShift" << "MasterData 2" << "";
+        QTest::newRow("Waiters") << "mnuWaiter" << "MasterData 4" << "";
+        QTest::newRow("Menu Items") << "mnuMenuItems" << "MasterData 5" << "";
+        QTest::newRow("Clear Invoice") << "mnuClearInv" << "ClearF12" << "";
+        QTest::newRow("Admin Section") << "mnuAdmin" << "" << "frmAdmin";
+        QTest::newRow("Change User Login") << "mnuUserLogin" << "" << "frmChangePW";
+        QTest::newRow("Clear Database") << "mnuClearData" << "" << "frmDataClear";
         for (const char *nothing : {"mnuZodu", "mnuOptions", "mnucal", "mnuStockCateg", "mnuUnits", "mnuStockItems",
                                     "mnuSuppliers", "mnuSuppLedger", "mnuStockFlow", "mnuStockTrace", "mnuGrpW",
                                     "mnuVexlin"})
-            QTest::newRow(nothing) << nothing << "";
+            QTest::newRow(nothing) << nothing << "" << "";
     }
 
     void theEntriesOpenTheirWindows()
     {
         QFETCH(QString, entry);
         QFETCH(QString, call);
+        QFETCH(QString, window);
         Program p;
         SignInDatabase db;
         SubsystemCalls calls;
@@ -196,6 +214,16 @@ private slots:
         QCOMPARE(calls.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(p.boxes.count(), 0);
         QCOMPARE(p.endRequests, 0);
+        const QStringList coreWindows{"frmAdmin", "frmChangePW", "frmDataClear"};
+        for (const QString &name : coreWindows) {
+            QWidget *opened = openWindow(name);
+            QCOMPARE(opened != nullptr, name == window);
+            if (opened) {
+                QVERIFY(opened->isVisible());
+                if (opened->isWindow())
+                    delete opened; // a window of its own outlives the main window
+            }
+        }
     }
 
     void exitEndsTheProgram()
