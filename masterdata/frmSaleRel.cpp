@@ -179,6 +179,9 @@ QPushButton *pictureButton(QWidget *parent, const QString &name, const QIcon &pi
     b->setFixedSize(44, 36);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
+    // Enter presses the button that has the focus: Enter in the category
+    // name moves to Save, and a second Enter saves.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -400,7 +403,8 @@ void frmSaleRel::BuildPages()
         p.rule = Page::KeyRule::Shown;
         p.keyBox = Text1;
         p.list->setObjectName(QStringLiteral("MSM"));
-        p.listQuery = QStringLiteral("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID");
+        // The list heads its columns as the query names them: "Categname".
+        p.listQuery = QStringLiteral("SELECT CTID, CategName AS \"Categname\", Remarks FROM MCategory ORDER BY CTID");
         p.widths = {1000, 2000, 5000};
         p.checks = {{[this] { return trimmed(Text3).isEmpty(); }, QStringLiteral("Enter Category Name please."),
                      QStringLiteral("Category"), Text3}};
@@ -938,6 +942,14 @@ void frmSaleRel::Delete(Page &p)
     if (!Msg::askYesNo(p.deleteQuestion, QStringLiteral("Delete"), Msg::Answer::No, Msg::Icon::Question, this))
         return;
     Conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(p.table, keyColumn), {key});
+    // The boxes keep showing the row just deleted; saving them makes a new
+    // row again, never one that another workstation stored under that key
+    // meanwhile.
+    const bool shownRowDeleted = p.rule == Page::KeyRule::ByCode
+        ? trimmed(p.codeBox).compare(cell, Qt::CaseInsensitive) == 0
+        : LeadingKey(p.keyBox->text()) == key.toInt();
+    if (shownRowDeleted)
+        p.holdsStoredRow = false;
     LoadGrid(p);
 }
 

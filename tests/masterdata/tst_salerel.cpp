@@ -8,10 +8,14 @@
 #include "ModUserRight.h"
 #include "NumberText.h"
 #include "Module1.h"
+#include "PrintSettings.h"
+#include "PrinterPort.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "TestSupport.h"
 #include "WindowHost.h"
+#include "frmMD.h"
+#include "frmMain.h"
 #include "frmSaleRel.h"
 #include "rptMenuItems.h"
 
@@ -19,10 +23,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -79,6 +86,17 @@ QStringList rows(const QString &sql, const Params &params = {})
     }
     return out;
 }
+
+// A printer that only counts what it is given.
+class CountingPrinter : public Printer::Port {
+public:
+    CountingPrinter() { m_previous = Printer::setPort(this); }
+    ~CountingPrinter() override { Printer::setPort(m_previous); }
+    void print(const ReportLayout &) override { ++jobs; }
+    int jobs = 0;
+private:
+    Printer::Port *m_previous;
+};
 
 void grantAll()
 {
@@ -184,7 +202,12 @@ private slots:
         requireUsableFont();
         RegisterMasterDataWindows();
     }
-    void init() { grantAll(); }
+    void init()
+    {
+        grantAll();
+        PrintSettings::setDirect(false);
+    }
+    void cleanupTestCase() { PrintSettings::setDirect(false); }
 
     // ---------------------------------------------------------- opening --
 
@@ -239,6 +262,50 @@ private slots:
             Window win{MasterPage(page)};
             QCOMPARE(win.tabs()->currentIndex(), page);
         }
+    }
+
+    // The real main window and launcher: the menu lists the pages in an
+    // order of its own, and the launcher keeps the page that is shown.
+    void theMainWindowAndTheLauncherOpenIt()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        frmMD md;
+        md.show();
+        frmMD::EnableToolbar();
+        auto *launcher = new frmMain;
+        WindowHost::showChild(launcher);
+
+        QTest::mouseClick(launcher->Boton5, Qt::LeftButton);
+        QPointer<frmSaleRel> w = frmSaleRel::Current();
+        QVERIFY(w);
+        auto *tabs = w->findChild<QTabWidget *>("SST");
+        QCOMPARE(tabs->currentIndex(), int(MasterPage::OrderTypes));
+
+        QMenu *saleRelated = md.findChild<QMenu *>("mnuSaleRel");
+        QVERIFY(saleRelated);
+        const QStringList captions{"Category", "Order Type", "Table Names", "Shifts", "Waiters", "Menu Items"};
+        const QList<int> pages{0, 1, 3, 2, 4, 5};
+        QStringList shown;
+        for (QAction *entry : saleRelated->actions())
+            shown << entry->text();
+        QCOMPARE(shown, captions);
+        for (int i = 0; i < captions.size(); ++i) {
+            saleRelated->actions().at(i)->trigger();
+            QCOMPARE(frmSaleRel::Current(), w.data());
+            QCOMPARE(tabs->currentIndex(), pages[i]);
+        }
+        QTest::mouseClick(launcher->Boton5, Qt::LeftButton);
+        QCOMPARE(tabs->currentIndex(), int(MasterPage::MenuItems));
+
+        // The toolbar key "Sale Rel" turns to "Category".
+        auto *m13 = md.TbMain->findChild<QToolButton *>("M13");
+        QVERIFY(m13);
+        QTest::mouseClick(m13, Qt::LeftButton);
+        QCOMPARE(frmSaleRel::Current(), w.data());
+        QCOMPARE(tabs->currentIndex(), int(MasterPage::Category));
+        QCOMPARE(boxes.count(), 0);
+        delete w;
     }
 
     void rightsGateTheButtons_data()
@@ -326,7 +393,7 @@ private slots:
 
         // The lists: headers, widths and alignments.
         const QList<QStringList> headers{
-            {"CTID", "CategName", "Remarks"},
+            {"CTID", "Categname", "Remarks"},
             {"OrdID", "OrderType", "STS", "STSValue", "Disc"},
             {"SIT", "ShiftName", "Ftime", "ToTime"},
             {"TNO", "Tablename", "Location"},
@@ -401,41 +468,46 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
 
-        QTest::newRow("category name") << 0 << true << QStringList{"Text2=Hot"}
+        // Each case fills only what the checks before the failing one need,
+        // so a later check that also fails must not speak first.
+        QTest::newRow("category name") << 0 << true << QStringList{"Text3=   ", "Text2=Hot"}
                                        << "Enter Category Name please." << "Category" << "Text3";
         QTest::newRow("order type name") << 1 << true << QStringList{"Text5=  ", "Check1"}
                                          << "Enter Order Type nameplease." << "Order Type" << "Text5";
         QTest::newRow("sts rate") << 1 << true << QStringList{"Text5=Dine In", "Check1"}
                                   << "Enter STS Rate  please." << "STS" << "UpDown1";
-        QTest::newRow("shift name") << 2 << true << QStringList{"Text9=08:00", "Text19=16:00"}
+        QTest::newRow("shift name") << 2 << true << QStringList{}
                                     << "Enter Shift Name  please." << "Shift" << "Text8";
-        QTest::newRow("shift start") << 2 << true << QStringList{"Text8=Morning", "Text19=16:00"}
+        QTest::newRow("shift start") << 2 << true << QStringList{"Text8=Morning"}
                                      << "Enter Shift start Time  please." << "Time" << "Text9";
         QTest::newRow("shift end") << 2 << true << QStringList{"Text8=Morning", "Text9=08:00"}
                                    << "Enter Shift Ending  please." << "Time" << "Text19";
-        QTest::newRow("table name") << 3 << true << QStringList{"Text10=Hall"}
+        QTest::newRow("table name") << 3 << true << QStringList{}
                                     << "Enter Table Name please." << "Table" << "Text11";
         QTest::newRow("table location") << 3 << true << QStringList{"Text11=T1"}
                                         << "Enter Table Location please." << "Details" << "Text10";
-        QTest::newRow("waiter name") << 4 << true << QStringList{"Text15=0300"}
+        QTest::newRow("waiter name") << 4 << true << QStringList{}
                                      << "Enter Waiter Name please." << "Waiter" << "Text14";
         QTest::newRow("waiter contact") << 4 << true << QStringList{"Text14=Ali"}
                                         << "Enter Contact# please." << "Contact" << "Text15";
         const QStringList item{"Text17=COF", "Text18=Coffee", "Text20=120", "Text21=150"};
-        QTest::newRow("item code") << 5 << true << QStringList{"Text18=Coffee", "Text20=1", "Text21=2"}
+        QTest::newRow("item code") << 5 << true << QStringList{"Text17=   "}
                                    << "Enter Code please." << "Cote" << "Text17";
-        QTest::newRow("item code taken")
-            << 5 << true << QStringList{"Text17=tea", "Text18=Tea again", "Text20=1", "Text21=2"}
-            << "Item with the code : tea already exist. Try another code please." << "Duplicate" << "Text17";
-        QTest::newRow("item name") << 5 << true << QStringList{"Text17=COF", "Text20=1", "Text21=2"}
+        QTest::newRow("item code taken") << 5 << true << QStringList{"Text17=tea"}
+                                         << "Item with the code : tea already exist. Try another code please."
+                                         << "Duplicate" << "Text17";
+        QTest::newRow("item name") << 5 << true << QStringList{"Text17=COF"}
                                    << "Enter Item Name please." << "Name" << "Text18";
-        QTest::newRow("item cost empty") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text21=2"}
+        QTest::newRow("item cost empty") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee"}
                                          << "Enter Cost Price please." << "Cost" << "Text20";
-        QTest::newRow("item cost 0") << 5 << true << QStringList(item) + QStringList{"Text20=0"}
+        QTest::newRow("item cost 0") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text20=0"}
                                      << "Enter Cost Price please." << "Cost" << "Text20";
-        QTest::newRow("item sale rate") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120"}
-                                        << "Enter Sale Rate please." << "Sale Rate" << "Text21";
-        QTest::newRow("item cost above rate") << 5 << true << QStringList(item) + QStringList{"Text21=100"}
+        QTest::newRow("item sale rate empty") << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120"}
+                                              << "Enter Sale Rate please." << "Sale Rate" << "Text21";
+        QTest::newRow("item sale rate 0")
+            << 5 << true << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120", "Text21=0"}
+            << "Enter Sale Rate please." << "Sale Rate" << "Text21";
+        QTest::newRow("item cost above rate") << 5 << false << QStringList(item) + QStringList{"Text21=100"}
                                               << "Sale Price should not be less than cost price." << "Sale Rate"
                                               << "Text21";
         QTest::newRow("item category") << 5 << false << item << "Select Category please." << "Category" << "Combo2";
@@ -477,6 +549,7 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("stored");   // query of the stored rows
         QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("shown");    // boxes after the first Save
         QTest::addColumn<QStringList>("change");
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QStringList>("afterNew"); // boxes after New
@@ -484,33 +557,36 @@ private slots:
 
         QTest::newRow("category, empty remarks")
             << 0 << QStringList{"Text3=  Hot Drinks  "} << "SELECT CTID, CategName, Remarks FROM MCategory WHERE CTID>2"
-            << QStringList{"3|Hot Drinks|.."} << QStringList{"Text2=Tea, coffee"}
+            << QStringList{"3|Hot Drinks|.."} << QStringList{"Text2=.."} << QStringList{"Text2=Tea, coffee"}
             << QStringList{"3|Hot Drinks|Tea, coffee"} << QStringList{"Text1=4", "Text3=", "Text2="} << "Text3";
         QTest::newRow("order type, empty discount")
             << 1 << QStringList{"Text5=Dine In"}
             << "SELECT OrdID, OrderType, STS, STSValue, Disc FROM Orders WHERE OrdID>2"
-            << QStringList{"3|Dine In|False|0|0"} << QStringList{"Text5=Dine-in"}
+            << QStringList{"3|Dine In|False|0|0"} << QStringList{"Text22=0", "Text4="} << QStringList{"Text5=Dine-in"}
             << QStringList{"3|Dine-in|False|0|0"} << QStringList{"Text6=4", "Text5=", "Text4=0", "Text22=0"}
             << "Text5";
         QTest::newRow("shift") << 2 << QStringList{"Text8=Morning", "Text9=8:00 AM", "Text19=4:00 PM"}
                                << "SELECT SIT, ShiftName, Ftime, ToTime FROM Shifts WHERE SIT>2"
-                               << QStringList{"3|Morning|8:00 AM|4:00 PM"} << QStringList{"Text19=5:00 PM"}
+                               << QStringList{"3|Morning|8:00 AM|4:00 PM"} << QStringList{"Text9=8:00 AM"}
+                               << QStringList{"Text19=5:00 PM"}
                                << QStringList{"3|Morning|8:00 AM|5:00 PM"}
                                << QStringList{"Text7=4", "Text8=", "Text9=", "Text19="} << "Text8";
         QTest::newRow("table") << 3 << QStringList{"Text11=Table 3", "Text10=Terrace"}
                                << "SELECT TNO, Tablename, Location FROM Tables WHERE TNO>0"
                                << QStringList{"1|T1|Hall", "2|T2|Hall", "3|Table 3|Terrace"}
-                               << QStringList{"Text10=Garden"} << QStringList{"1|T1|Hall", "2|T2|Hall", "3|Table 3|Garden"}
+                               << QStringList{"Text10=Terrace"} << QStringList{"Text10=Garden"} << QStringList{"1|T1|Hall", "2|T2|Hall", "3|Table 3|Garden"}
                                << QStringList{"Text12=4", "Text11=", "Text10="} << "Text11";
         QTest::newRow("waiter") << 4 << QStringList{"Text14=O'Brien", "Text15=0300-1234567"}
                                 << "SELECT WID, WaiterName, ContactNo FROM Waiters WHERE WID>2"
-                                << QStringList{"3|O'Brien|0300-1234567"} << QStringList{"Text15=0300"}
+                                << QStringList{"3|O'Brien|0300-1234567"} << QStringList{"Text14=O'Brien"}
+                                << QStringList{"Text15=0300"}
                                 << QStringList{"3|O'Brien|0300"} << QStringList{"Text13=4", "Text14=", "Text15="}
                                 << "Text14";
         QTest::newRow("menu item, cost equal to rate")
             << 5 << QStringList{"Text17=COF", "Text18=Coffee", "Text20=120", "Text21=120"}
             << "SELECT SNO, MCode, MName, Cost, SPrice, CTID, StockID FROM MenuItem WHERE SNO>2"
-            << QStringList{"3|COF|Coffee|120|120|1|0"} << QStringList{"Text21=150", "Text18=Black Coffee"}
+            << QStringList{"3|COF|Coffee|120|120|1|0"} << QStringList{"Text17=COF", "Text21=120"}
+            << QStringList{"Text21=150", "Text18=Black Coffee"}
             << QStringList{"3|COF|Black Coffee|120|150|1|0"}
             << QStringList{"Text16=4", "Text17=", "Text18=", "Text20=0", "Text21=0"} << "Text17";
     }
@@ -520,6 +596,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(QString, stored);
         QFETCH(QStringList, first);
+        QFETCH(QStringList, shown);
         QFETCH(QStringList, change);
         QFETCH(QStringList, second);
         QFETCH(QStringList, afterNew);
@@ -546,6 +623,10 @@ private slots:
         const int listed = win.list(page)->Rows();
         QVERIFY(win.rowOf(page, 1, key) > 0);
         QCOMPARE(win.text(KeyBoxes[page]), key); // the boxes keep what they show
+        for (const QString &e : shown) {
+            const int eq = e.indexOf('=');
+            QCOMPARE(win.text(e.left(eq)), e.mid(eq + 1));
+        }
 
         // A second Save without New writes the same row again.
         win.fill(change);
@@ -752,9 +833,15 @@ private slots:
         QTest::mouseClick(win.box("Text2"), Qt::LeftButton);
         QTest::keyClick(win.box("Text2"), Qt::Key_Return);
         QCOMPARE(win.focus(), win.box("Text3"));
+        QTest::keyClicks(win.box("Text3"), "Snacks");
         QTest::keyClick(win.box("Text3"), Qt::Key_Return);
         QCOMPARE(win.focus(), win.button(0, Save));
         QCOMPARE(boxes.count(), 0);
+        QCOMPARE(CountRows("MCategory", "1=1"), 2);
+        // Enter again presses Save.
+        QTest::keyClick(win.button(0, Save), Qt::Key_Return);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory WHERE CTID=3"), QStringList{"3|Snacks|.."});
         win.page(4);
         QTest::mouseClick(win.box("Text14"), Qt::LeftButton);
         QTest::keyClick(win.box("Text14"), Qt::Key_Return);
@@ -920,6 +1007,58 @@ private slots:
         QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"), (QStringList{"1|Drinks", "2|Food"}));
     }
 
+    // Edit, Delete, and meanwhile another workstation stores a row under the
+    // key or code the boxes still show: Save leaves their row alone.
+    void aDeletedRowTakenElsewhereIsKept_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("waiter") << 4 << 2 << "INSERT INTO Waiters VALUES (2, 'Carl', '0302')"
+                                << "SELECT WID, WaiterName FROM Waiters ORDER BY WID"
+                                << QStringList{"1|Ali", "2|Carl", "3|Bob"} << "";
+        QTest::newRow("menu item") << 5 << 1
+                                   << "INSERT INTO MenuItem (SNO, MCode, MName, CTID) VALUES (1, 'TEA', 'Their tea', 1)"
+                                   << "SELECT SNO, MCode, MName FROM MenuItem ORDER BY SNO"
+                                   << QStringList{"1|TEA|Their tea", "2|CAKE|Cake"}
+                                   << "Item with the code : TEA already exist. Try another code please.";
+    }
+    void aDeletedRowTakenElsewhereIsKept()
+    {
+        QFETCH(int, page);
+        QFETCH(int, row);
+        QFETCH(QString, theirs);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, message);
+        FreshDatabase db;
+        exec("INSERT INTO Waiters VALUES (?,?,?)", {1, "Ali", "0300"});
+        exec("INSERT INTO Waiters VALUES (?,?,?)", {2, "Bob", "0301"});
+        addCategory(1, "Drinks");
+        addItem(1, "TEA", "Tea", 40, 60, 1);
+        addItem(2, "CAKE", "Cake", 100, 150, 1);
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        win.pick(page, row);
+        win.press(page, Edit);
+        boxes.answerNext(Msg::Answer::Yes);
+        win.press(page, Delete);
+        QCOMPARE(boxes.count(), 1);
+        {
+            Connection other;
+            db.openSecond(other);
+            other.exec(theirs);
+        }
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QCOMPARE(boxes.last().text, message);
+        QCOMPARE(rows(stored), expected);
+    }
+
     void databaseFailureIsReported()
     {
         FreshDatabase db;
@@ -963,9 +1102,13 @@ private slots:
             addItem(4, "BBB", "Brownie", 150, 150, 2, 77);
         }
         ScriptedMessageBoxes boxes;
+        // Printing directly is for invoices: the menu list always shows on screen.
+        CountingPrinter printer;
+        PrintSettings::setDirect(true);
         Window win(MasterPage::MenuItems);
         win.click("WanButton2");
         QCOMPARE(boxes.count(), 0);
+        QCOMPARE(printer.jobs, 0);
 
         ReportLayout &r = rptMenuItems();
         ReportPreview *preview = ReportPreview::find(r);
