@@ -46,13 +46,7 @@ public:
         if (!QTest::qWaitForWindowActive(w.get()))
             qWarning("the password change window did not become active");
     }
-    QLineEdit *box(const QString &name) const
-    {
-        auto *b = w->findChild<QLineEdit *>(name);
-        if (!b)
-            qFatal("no box %s", qPrintable(name));
-        return b;
-    }
+    QLineEdit *box(const QString &name) const { return control<QLineEdit>(&*w, name); }
     // Types the three boxes (old, new, confirmation) and presses "Save".
     void change(const QString &old, const QString &fresh, const QString &confirm)
     {

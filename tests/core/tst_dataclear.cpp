@@ -73,13 +73,7 @@ public:
         if (!QTest::qWaitForWindowActive(w.get()))
             qWarning("the data clearing window did not become active");
     }
-    template <class T = QWidget> T *c(const QString &name) const
-    {
-        T *found = w->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    template <class T = QWidget> T *c(const QString &name) const { return control<T>(&*w, name); }
     void login(const QString &password, bool byEnter = false)
     {
         auto *box = c<QLineEdit>("Text3");

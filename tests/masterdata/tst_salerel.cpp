@@ -125,13 +125,7 @@ public:
             qWarning("the master data window did not become active");
     }
 
-    template <class T = QWidget> T *c(const QString &name) const
-    {
-        T *found = w->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    template <class T = QWidget> T *c(const QString &name) const { return control<T>(&*w, name); }
     QLineEdit *box(const QString &name) const { return c<QLineEdit>(name); }
     QString text(const QString &name) const { return box(name)->text(); }
     QTabWidget *tabs() const { return c<QTabWidget>("SST"); }

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -103,5 +104,15 @@ private:
 
 // Fails the test when no usable font is installed (text would draw as boxes).
 void requireUsableFont();
+
+// The control of `window` with that objectName; a missing control ends the
+// test run at once with its name (a renamed control is a fault of its own).
+template <class T = QWidget> T *control(const QObject *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s of type %s", qPrintable(name), T::staticMetaObject.className());
+    return found;
+}
 
 } // namespace TestSupport
