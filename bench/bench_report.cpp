@@ -1,6 +1,7 @@
 // Times the report engine on a 100,000-row report against the query that
 // feeds it, in one run:
 //   - the raw query: every value of every row read once through Qt SQL;
+//   - the same through RecordSet, each value converted to a Value;
 //   - ShowReport: query, binding, reading the rows into the layout, laying
 //     out the pages and drawing the first one in the preview;
 //   - rendering every page to a PDF file: pages per second.
@@ -30,6 +31,17 @@ const QString Query = "SELECT SNO, MName, Qty, STP, Net FROM Invoice WHERE InvNo
 void rawQuery()
 {
     Bench::rawQuery(Query, {1});
+}
+
+// The same query through the program's RecordSet, every value converted to a
+// Value and dropped: what the data layer costs before the report keeps a row.
+void recordSetRead()
+{
+    RecordSet rs = Conn.query(Query, {1});
+    const int n = rs.fieldCount();
+    while (rs.next())
+        for (int i = 0; i < n; ++i)
+            (void)rs.value(i);
 }
 
 void populate()
@@ -94,6 +106,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i)
         raw = std::min(raw, msOf(rawQuery));
     std::printf("%-40s %10.1f ms\n", "raw query (best of 3)", raw);
+
+    report("RecordSet read (best of 3)", Bench::bestOf(3, recordSetRead), raw);
 
     auto r = layout();
     const double show = msOf([&] { ShowReport(*r, Query, {1}); });

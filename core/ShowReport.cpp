@@ -17,20 +17,16 @@ void ShowReport(ReportLayout &Report, const QString &SQL, const Params &params)
 
     // The rows become the report's own: the preview pages back and forth
     // and prints without going back to the database.
-    std::vector<std::vector<Value>> rows;
+    ReportData data;
+    data.columns = columns;
     {
         ReportProgress progress(Report.caption());
-        const int n = rs.fieldCount();
         while (rs.next()) {
-            std::vector<Value> row;
-            row.reserve(size_t(n));
-            for (int i = 0; i < n; ++i)
-                row.push_back(rs.value(i));
-            rows.push_back(std::move(row));
-            progress.rowsRead(int(rows.size()));
+            data.appendRow([&rs](int i) { return rs.value(i); });
+            progress.rowsRead(data.rowCount());
         }
     }
-    Report.setData(columns, std::move(rows));
+    Report.setData(std::move(data));
 
     ReportPreview &preview = ReportPreview::of(Report);
     preview.refresh();

@@ -417,7 +417,16 @@ int RecordSet::fieldIndex(const QString &name) const
 
 bool RecordSet::next()
 {
-    return m_q && m_q->next();
+    if (!m_q)
+        return false;
+    if (m_q->next())
+        return true;
+    // The end of the rows and a failure part-way both stop the cursor; a
+    // failure must not pass for a shorter result.
+    const QSqlError e = m_q->lastError();
+    if (e.isValid())
+        throw DbError(errorText(e), m_q->lastQuery());
+    return false;
 }
 
 Value RecordSet::value(const QString &name) const

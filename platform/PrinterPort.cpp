@@ -40,11 +40,12 @@ void SystemPrinter::print(const ReportLayout &report)
         throw PrintError(QStringLiteral("No default printer is installed."));
 
     QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid())
+        throw PrintError(QStringLiteral("The default printer %1 cannot be used.").arg(info.printerName()));
     printer.setDocName(report.caption());
     printer.setFullPage(false);
-    const QMarginsF m = report.marginsTwips();
-    printer.setPageMargins(QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20),
-                           QPageLayout::Point);
+    // The printer's own paper, with the layout's margins.
+    printer.setPageMargins(report.pageLayout().margins(), QPageLayout::Point);
 
     ReportRenderer renderer(report);
     renderer.render(printer);

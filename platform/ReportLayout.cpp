@@ -228,6 +228,13 @@ ReportLayout::~ReportLayout()
         delete m_preview.data();
 }
 
+QPageLayout ReportLayout::pageLayout() const
+{
+    const QMarginsF &m = m_margins; // twips; a point is 20 twips
+    return QPageLayout(m_pageSize, QPageLayout::Portrait,
+                       QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20), QPageLayout::Point);
+}
+
 ReportSection &ReportLayout::section(SectionKind kind, int height)
 {
     ReportSection &s = section(kind);
@@ -287,12 +294,17 @@ void ReportLayout::setData(ReportData data)
     m_data = std::move(data);
 }
 
-void ReportLayout::setData(const QStringList &columns, std::vector<std::vector<Value>> rows,
+void ReportLayout::setData(const QStringList &columns, const std::vector<std::vector<Value>> &rows,
                            const QDate &date)
 {
     ReportData d;
     d.columns = columns;
-    d.rows = std::move(rows);
     d.date = date;
+    for (const std::vector<Value> &row : rows) {
+        if (row.size() != size_t(columns.size()))
+            throw ReportError(QStringLiteral("A row of the report %1 has %2 values for %3 columns.")
+                                  .arg(m_name).arg(row.size()).arg(columns.size()));
+        d.appendRow([&row](int i) { return row[size_t(i)]; });
+    }
     setData(std::move(d));
 }

@@ -45,6 +45,7 @@
 #include <QDate>
 #include <QFont>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
 #include <QString>
@@ -165,12 +166,39 @@ struct ReportSection {
 };
 
 // The data of one run: the query's column names in order, every row, and the
-// date that "%D" prints.
-struct ReportData {
-    QStringList columns;
-    std::vector<std::vector<Value>> rows;
+// date that "%D" prints. Rows are kept in blocks of a fixed number of rows, so
+// that reading 100,000 of them neither allocates once per row nor moves what
+// was already read.
+class ReportData {
+public:
+    QStringList columns; // set before the first row is added
     QDate date;
+
+    int rowCount() const { return m_rows; }
+    const Value &at(int row, int column) const
+    {
+        return m_blocks[size_t(row) / BlockRows][size_t(row) % BlockRows * size_t(columns.size()) + size_t(column)];
+    }
+    // Adds a row whose value in column i is cell(i).
+    template <typename Cell>
+    void appendRow(Cell &&cell)
+    {
+        const int n = int(columns.size());
+        if (m_rows % BlockRows == 0) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(BlockRows * size_t(n));
+        }
+        std::vector<Value> &block = m_blocks.back();
+        for (int i = 0; i < n; ++i)
+            block.push_back(cell(i));
+        ++m_rows;
+    }
     int columnIndex(const QString &name) const; // letter case ignored; -1 when absent
+
+private:
+    static constexpr size_t BlockRows = 1024;
+    std::vector<std::vector<Value>> m_blocks;
+    int m_rows = 0;
 };
 
 class ReportLayout {
@@ -192,6 +220,8 @@ public:
     void setPageSize(const QPageSize &s) { m_pageSize = s; }
     QMarginsF marginsTwips() const { return m_margins; }
     void setMarginsTwips(const QMarginsF &m) { m_margins = m; }
+    // The paper and margins together, for a printer or a PDF writer.
+    QPageLayout pageLayout() const;
 
     ReportSection &section(SectionKind kind) { return m_sections[index(kind)]; }
     const ReportSection &section(SectionKind kind) const { return m_sections[index(kind)]; }
@@ -216,9 +246,11 @@ public:
 
     // Replaces the run's data. The date defaults to Clock::today().
     void setData(ReportData data);
-    void setData(const QStringList &columns, std::vector<std::vector<Value>> rows, const QDate &date = {});
+    // The same from one list of values per row; throws ReportError when a
+    // row's length is not the number of columns.
+    void setData(const QStringList &columns, const std::vector<std::vector<Value>> &rows, const QDate &date = {});
     const ReportData &data() const { return m_data; }
-    int rowCount() const { return int(m_data.rows.size()); }
+    int rowCount() const { return m_data.rowCount(); }
 
     // The window that previews this layout, if one was made (see ReportPreview).
     // The layout deletes it with itself while the application still runs.

@@ -2,9 +2,11 @@
 
 #include "PrinterPort.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,11 +19,13 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "MessageBox.h"
 
 namespace {
 const double Zooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+constexpr int DefaultZoomIndex = 2; // 100 %
 constexpr int FitWidthIndex = 6;
 } // namespace
 
@@ -51,32 +55,63 @@ ReportPreview::ReportPreview(ReportLayout &layout)
     setWindowTitle(layout.caption());
     setObjectName(layout.name() + QStringLiteral("_preview"));
 
-    auto tool = [this](const QString &text, const QString &tip) {
+    // Every command is an action of the window with its key, so that the
+    // keys work wherever the focus stands (the page box, the zoom box or the
+    // page itself); the tool buttons show the same actions.
+    auto command = [this](const QString &text, const QString &tip, const QList<QKeySequence> &keys) {
+        auto *a = new QAction(text, this);
+        a->setToolTip(tip);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    auto tool = [this](QAction *a) {
         auto *b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
+        b->setDefaultAction(a);
         b->setAutoRaise(true);
         return b;
     };
-    m_first = tool(QStringLiteral("|<"), tr("First page"));
-    m_prev = tool(QStringLiteral("<"), tr("Previous page"));
-    m_next = tool(QStringLiteral(">"), tr("Next page"));
-    m_last = tool(QStringLiteral(">|"), tr("Last page"));
+    // The page keys stay on at the first and the last page: a key that no
+    // action took would go on to the page box, which steps by ten pages.
+    // Only their buttons are disabled there.
+    auto pageTool = [this](QAction *a) {
+        auto *b = new QToolButton(this);
+        b->setText(a->text());
+        b->setToolTip(a->toolTip());
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, a, &QAction::trigger);
+        return b;
+    };
+    m_firstAct = command(QStringLiteral("|<"), tr("First page (Ctrl+Home)"), {QKeySequence(Qt::CTRL | Qt::Key_Home)});
+    m_prevAct = command(QStringLiteral("<"), tr("Previous page (Page Up)"), {QKeySequence(Qt::Key_PageUp)});
+    m_nextAct = command(QStringLiteral(">"), tr("Next page (Page Down)"), {QKeySequence(Qt::Key_PageDown)});
+    m_lastAct = command(QStringLiteral(">|"), tr("Last page (Ctrl+End)"), {QKeySequence(Qt::CTRL | Qt::Key_End)});
+    QAction *zoomIn = command(tr("Zoom In"), tr("Zoom in (Ctrl++)"), QKeySequence::keyBindings(QKeySequence::ZoomIn));
+    QAction *zoomOut = command(tr("Zoom Out"), tr("Zoom out (Ctrl+-)"), QKeySequence::keyBindings(QKeySequence::ZoomOut));
+    QAction *print = command(tr("Print..."), tr("Print the report (Ctrl+P)"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    QAction *pdf = command(tr("Export PDF..."), tr("Save the report as a PDF file (Ctrl+S)"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    QAction *close = command(tr("Close"), tr("Close the preview (Esc)"), {QKeySequence(Qt::Key_Escape)});
+
     m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
     m_pageBox->setMinimum(1);
     m_pageBox->setAccelerated(true);
     m_pageOf = new QLabel(this);
     m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     for (double z : Zooms)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(z * 100)));
     m_zoomBox->addItem(tr("Page Width"));
-    m_zoomBox->setCurrentIndex(2);
-    auto *print = tool(tr("Print..."), tr("Print the report"));
-    auto *pdf = tool(tr("Export PDF..."), tr("Save the report as a PDF file"));
-    auto *close = tool(tr("Close"), tr("Close the preview"));
+    m_zoomBox->setCurrentIndex(DefaultZoomIndex);
+    m_zoomBox->setToolTip(tr("Zoom (Ctrl++, Ctrl+-, Ctrl+wheel)"));
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
+    m_first = pageTool(m_firstAct);
+    m_prev = pageTool(m_prevAct);
+    m_next = pageTool(m_nextAct);
+    m_last = pageTool(m_lastAct);
     bar->addWidget(m_first);
     bar->addWidget(m_prev);
     bar->addWidget(m_pageBox);
@@ -86,18 +121,20 @@ ReportPreview::ReportPreview(ReportLayout &layout)
     bar->addSpacing(16);
     bar->addWidget(m_zoomBox);
     bar->addSpacing(16);
-    bar->addWidget(print);
-    bar->addWidget(pdf);
+    bar->addWidget(tool(print));
+    bar->addWidget(tool(pdf));
     bar->addStretch();
-    bar->addWidget(close);
+    bar->addWidget(tool(close));
 
     m_pageView = new QLabel;
     m_pageView->setAlignment(Qt::AlignCenter);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageArea"));
     m_scroll->setWidget(m_pageView);
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -105,10 +142,10 @@ ReportPreview::ReportPreview(ReportLayout &layout)
     v->addLayout(bar);
     v->addWidget(m_scroll, 1);
 
-    connect(m_first, &QToolButton::clicked, this, [this] { setPage(0); });
-    connect(m_prev, &QToolButton::clicked, this, [this] { setPage(m_page - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { setPage(m_page + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { setPage(pageCount() - 1); });
+    connect(m_firstAct, &QAction::triggered, this, [this] { setPage(0); });
+    connect(m_prevAct, &QAction::triggered, this, [this] { setPage(m_page - 1); });
+    connect(m_nextAct, &QAction::triggered, this, [this] { setPage(m_page + 1); });
+    connect(m_lastAct, &QAction::triggered, this, [this] { setPage(pageCount() - 1); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         m_fitWidth = i == FitWidthIndex;
@@ -116,9 +153,11 @@ ReportPreview::ReportPreview(ReportLayout &layout)
             m_zoom = Zooms[i];
         showPage();
     });
-    connect(print, &QToolButton::clicked, this, &ReportPreview::printWithDialog);
-    connect(pdf, &QToolButton::clicked, this, &ReportPreview::exportWithDialog);
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomBy(1); });
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
+    connect(print, &QAction::triggered, this, &ReportPreview::printWithDialog);
+    connect(pdf, &QAction::triggered, this, &ReportPreview::exportWithDialog);
+    connect(close, &QAction::triggered, this, &QWidget::hide);
 
     resize(980, 760);
 }
@@ -135,6 +174,9 @@ void ReportPreview::refresh()
     m_renderer.paginate(m_renderer.layoutBodyHeight());
     m_page = 0;
     showPage();
+    toTopOfPage();
+    // The keys that scroll go to the page, not to the page box.
+    m_scroll->setFocus();
 }
 
 void ReportPreview::setPage(int page)
@@ -144,13 +186,75 @@ void ReportPreview::setPage(int page)
         return;
     m_page = page;
     showPage();
+    toTopOfPage();
 }
 
 void ReportPreview::setZoom(double zoom)
 {
     m_fitWidth = false;
     m_zoom = qBound(0.1, zoom, 8.0);
+    // The zoom box names the zoom when it is one of its steps.
+    int index = -1;
+    for (int i = 0; i < FitWidthIndex; ++i)
+        if (qFuzzyCompare(Zooms[i], m_zoom))
+            index = i;
+    {
+        const QSignalBlocker block(m_zoomBox);
+        m_zoomBox->setCurrentIndex(index);
+    }
     showPage();
+}
+
+void ReportPreview::zoomBy(int steps)
+{
+    // From the zoom in use (also a page-width zoom) to the next step.
+    const double now = m_fitWidth ? shownZoom() : m_zoom;
+    int i = 0;
+    if (steps > 0) {
+        i = FitWidthIndex - 1;
+        for (int k = FitWidthIndex - 1; k >= 0; --k)
+            if (Zooms[k] > now + 1e-9)
+                i = k;
+    } else {
+        for (int k = 0; k < FitWidthIndex; ++k)
+            if (Zooms[k] < now - 1e-9)
+                i = k;
+    }
+    setZoom(Zooms[i]);
+}
+
+double ReportPreview::shownZoom() const
+{
+    if (!m_fitWidth)
+        return m_zoom;
+    const double paperInches = m_layout.pageSize().size(QPageSize::Inch).width();
+    const int room = m_scroll->viewport()->width() - 24;
+    return qMax(0.1, room / (paperInches * screenDpi()));
+}
+
+double ReportPreview::screenDpi() const
+{
+    return logicalDpiX() > 0 ? logicalDpiX() : 96;
+}
+
+void ReportPreview::toTopOfPage()
+{
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_scroll->horizontalScrollBar()->setValue(0);
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl and the mouse wheel zoom, as in most viewers.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (wheel->angleDelta().y() != 0)
+                zoomBy(wheel->angleDelta().y() > 0 ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::showPage()
@@ -170,32 +274,25 @@ void ReportPreview::showPage()
         m_pageView->clear();
         return;
     }
-    const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    double zoom = m_zoom;
-    if (m_fitWidth) {
-        const double paperInches = m_layout.pageSize().size(QPageSize::Inch).width();
-        const int room = m_scroll->viewport()->width() - 24;
-        zoom = qMax(0.1, room / (paperInches * screenDpi));
-    }
     const qreal ratio = devicePixelRatioF();
-    QImage image = m_renderer.pageImage(m_page, screenDpi * zoom * ratio);
+    QImage image = m_renderer.pageImage(m_page, screenDpi() * shownZoom() * ratio);
     image.setDevicePixelRatio(ratio);
     m_pageView->setPixmap(QPixmap::fromImage(image));
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_PageDown: setPage(m_page + 1); return;
-    case Qt::Key_PageUp: setPage(m_page - 1); return;
-    case Qt::Key_Home:
-        if (e->modifiers() & Qt::ControlModifier) { setPage(0); return; }
-        break;
-    case Qt::Key_End:
-        if (e->modifiers() & Qt::ControlModifier) { setPage(pageCount() - 1); return; }
-        break;
-    case Qt::Key_Escape: hide(); return;
-    default: break;
+    // Ctrl+Home and Ctrl+End reach here instead of their actions while the
+    // page box has the focus: its text field claims them, then lets them go.
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (e->key() == Qt::Key_Home) {
+            setPage(0);
+            return;
+        }
+        if (e->key() == Qt::Key_End) {
+            setPage(pageCount() - 1);
+            return;
+        }
     }
     QWidget::keyPressEvent(e);
 }
@@ -249,10 +346,7 @@ void ReportPreview::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_layout.caption());
-    const QMarginsF m = m_layout.marginsTwips();
-    printer.setPageLayout(QPageLayout(m_layout.pageSize(), QPageLayout::Portrait,
-                                      QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20),
-                                      QPageLayout::Point));
+    printer.setPageLayout(m_layout.pageLayout());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(tr("Print %1").arg(m_layout.caption()));
     dialog.setMinMax(1, qMax(1, pageCount()));
@@ -285,13 +379,22 @@ void ReportPreview::exportWithDialog()
     if (file.isEmpty())
         return;
     try {
-        exportPdf(file);
+        exportPdf(QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".pdf") : file);
     } catch (const PrintError &e) {
         Msg::inform(e.message(), tr("Export"), Msg::Icon::Critical, this);
     }
 }
 
 // ------------------------------------------------------------ progress --
+
+namespace {
+int progressDelay = 500; // ms
+} // namespace
+
+void ReportProgress::setDelay(int milliseconds)
+{
+    progressDelay = qMax(0, milliseconds);
+}
 
 ReportProgress::ReportProgress(const QString &caption) : m_caption(caption)
 {
@@ -303,7 +406,7 @@ ReportProgress::~ReportProgress() = default;
 void ReportProgress::update(int rows)
 {
     if (!m_dialog) {
-        if (m_timer.elapsed() < 500 || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (m_timer.elapsed() < progressDelay || !qobject_cast<QApplication *>(QCoreApplication::instance()))
             return;
         m_dialog = std::make_unique<QProgressDialog>();
         m_dialog->setWindowTitle(m_caption);
@@ -311,8 +414,9 @@ void ReportProgress::update(int rows)
         m_dialog->setRange(0, 0); // the number of rows is not known in advance
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(0);
-        m_dialog->show();
     }
     m_dialog->setLabelText(QObject::tr("Preparing the report: %1 rows read").arg(QLocale().toString(rows)));
+    if (!m_dialog->isVisible())
+        m_dialog->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The preview window of a report layout: a window of its own, not modal,
 // titled with the layout's caption, with page navigation, zoom, printing
-// through the print dialog and export to a PDF file.
+// through the print dialog and export to a PDF file. Keys: Page Up and Page
+// Down, Ctrl+Home and Ctrl+End move through the pages, Ctrl++ and Ctrl+- (or
+// Ctrl and the mouse wheel) zoom, Ctrl+P prints, Ctrl+S exports, Esc closes.
 //
 // Each layout has at most one preview, made on first use and hidden (not
 // freed) between runs. Only the page on screen is drawn, so a report of
@@ -14,6 +16,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QProgressDialog;
@@ -50,12 +53,18 @@ public slots:
     void exportWithDialog();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     explicit ReportPreview(ReportLayout &layout);
     void showPage();
+    void toTopOfPage();
+    // One zoom step up (1) or down (-1).
+    void zoomBy(int steps);
+    double shownZoom() const; // the zoom of the page on screen
+    double screenDpi() const;
     ReportRenderer::Progress progressIn(QProgressDialog &dialog, const QString &what);
     void backToScreen();
 
@@ -65,6 +74,7 @@ private:
     double m_zoom = 1.0;
     bool m_fitWidth = false;
 
+    QAction *m_firstAct, *m_prevAct, *m_nextAct, *m_lastAct;
     QToolButton *m_first, *m_prev, *m_next, *m_last;
     QSpinBox *m_pageBox;
     QLabel *m_pageOf;
@@ -78,6 +88,10 @@ private:
 // windows keep painting. User input waits until the report is ready.
 class ReportProgress {
 public:
+    // How long a report is prepared before the progress window appears (half
+    // a second unless changed; tests show it at once).
+    static void setDelay(int milliseconds);
+
     explicit ReportProgress(const QString &caption);
     ~ReportProgress();
     ReportProgress(const ReportProgress &) = delete;

@@ -87,11 +87,11 @@ void ReportRenderer::prepare()
                 const int col = data.columnIndex(item.dataField);
                 if (item.function == FunctionKind::RowCount) {
                     // Counts rows: the column it names does not matter.
-                    p.text = item.format.apply(Value(static_cast<long long>(data.rows.size())));
+                    p.text = item.format.apply(Value(static_cast<long long>(data.rowCount())));
                 } else if (col >= 0) {
                     Decimal sum;
-                    for (const auto &row : data.rows)
-                        sum += row[size_t(col)].toDecimal();
+                    for (int row = 0, n = data.rowCount(); row < n; ++row)
+                        sum += data.at(row, col).toDecimal();
                     p.text = item.format.apply(Value(sum));
                 } // a sum over a column the data lacks prints nothing
                 break;
@@ -201,8 +201,8 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
             // digits would be read wrongly.
             bool clip = false;
             if (item.kind == ItemKind::TextBox) {
-                if (row >= 0 && prep.column >= 0) {
-                    const Value &v = data.rows[size_t(row)][size_t(prep.column)];
+                if (row >= 0 && prep.column >= 0 && prep.column < data.columns.size()) {
+                    const Value &v = data.at(row, prep.column);
                     text = item.format.apply(v);
                     clip = item.align == Align::Left && v.kind() == Value::Kind::Text;
                 }
@@ -259,7 +259,9 @@ void ReportRenderer::drawPage(QPainter &painter, int page)
     drawSection(painter, SectionKind::PageHeader, y, page, -1);
     y += sectionHeight(SectionKind::PageHeader);
     const int dh = sectionHeight(SectionKind::Detail);
-    for (int r = pg.firstRow; r < pg.firstRow + pg.rowCount; ++r, y += dh)
+    // Rows laid out for data that has since been replaced are not drawn.
+    const int end = qMin(pg.firstRow + pg.rowCount, m_layout.rowCount());
+    for (int r = pg.firstRow; r < end; ++r, y += dh)
         drawSection(painter, SectionKind::Detail, y, page, r);
     if (pg.reportFooterTop >= 0)
         drawSection(painter, SectionKind::ReportFooter, pg.reportFooterTop, page, -1);
@@ -307,10 +309,7 @@ bool ReportRenderer::writePdf(const QString &fileName, const Progress &progress)
     pdf.setResolution(1440); // one device unit is one twip
     pdf.setTitle(m_layout.caption());
     pdf.setCreator(QStringLiteral("Corvanta"));
-    const QMarginsF m = m_layout.marginsTwips();
-    pdf.setPageLayout(QPageLayout(m_layout.pageSize(), QPageLayout::Portrait,
-                                  QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20),
-                                  QPageLayout::Point));
+    pdf.setPageLayout(m_layout.pageLayout());
     try {
         return render(pdf, progress);
     } catch (const PrintError &) {

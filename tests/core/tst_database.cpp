@@ -259,6 +259,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, Conn.exec("SELECT 1"));
     }
 
+    void aFailurePartWayIsNoShorterResult()
+    {
+        FreshDatabase db;
+        const QString sql = Conn.engine() == Engine::SQLite
+            ? "WITH RECURSIVE s(x) AS (VALUES(1) UNION ALL SELECT x+1 FROM s WHERE x<5)"
+              " SELECT CASE WHEN x=3 THEN abs(-9223372036854775807-1) ELSE x END FROM s"
+            : "SELECT CASE WHEN x=3 THEN 1/(x-3) ELSE x END FROM generate_series(1,5) x";
+        int rows = 0;
+        try {
+            RecordSet rs = Conn.query(sql);
+            while (rs.next())
+                ++rows;
+            QFAIL("the failure must reach the caller");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY(rows < 3);
+    }
+
     void secondWorkstationSeesTheSameDatabase()
     {
         FreshDatabase db;

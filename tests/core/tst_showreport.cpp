@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QPrintDialog>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -170,7 +172,11 @@ private slots:
         requireUsableFont();
         m_clock = std::make_unique<FixedClock>();
     }
-    void init() { PrintSettings::setDirect(false); }
+    void init()
+    {
+        PrintSettings::setDirect(false);
+        ReportProgress::setDelay(500);
+    }
     void cleanupTestCase() { PrintSettings::setDirect(false); }
 
     // Five columns bind the five boxes in order, the line takes none, the
@@ -312,6 +318,46 @@ private slots:
         }
         QVERIFY(previewShown(*r));
         QCOMPARE(r->rowCount(), 3);
+    }
+
+    // A long report says how far it got while its rows are read, and the
+    // program goes on handling its events meanwhile; the progress window is
+    // gone once the report shows.
+    void longReportShowsProgress()
+    {
+        FreshDatabase db;
+        {
+            Transaction tx(Conn);
+            for (int i = 1; i <= 600; ++i)
+                addLine(7, i, QString("Item %1").arg(i), 1, "1.00", "1.00");
+            tx.commit();
+        }
+        struct Watch : QObject {
+            QStringList shown; // title: label of each progress window shown
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *d = qobject_cast<QProgressDialog *>(o))
+                        shown << d->windowTitle() + ": " + d->labelText();
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        ReportProgress::setDelay(0);
+        bool reading = true, ranWhileReading = false;
+        QTimer::singleShot(0, [&] { ranWhileReading = reading; });
+
+        auto r = invoiceLayout("rptInvL");
+        ShowReport(*r, LinesQuery, {7});
+        reading = false;
+        qApp->removeEventFilter(&watch);
+
+        QCOMPARE(r->rowCount(), 600);
+        QCOMPARE(watch.shown, QStringList{"Invoice: Preparing the report: 256 rows read"});
+        QVERIFY(ranWhileReading);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<QProgressDialog *>(w) && w->isVisible()));
+        QVERIFY(previewShown(*r));
     }
 
 private:

@@ -9,12 +9,22 @@
 #include "ReportRenderer.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace Rpt;
@@ -127,6 +137,9 @@ class TstReport : public QObject {
 private slots:
     void initTestCase()
     {
+        // No printer of this machine takes part: the print system answers
+        // from a server that is not there.
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
         TestSupport::requireUsableFont();
         m_clock = std::make_unique<TestSupport::FixedClock>();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -529,6 +542,173 @@ private slots:
         QPointer<ReportPreview> alive(&p);
         r.reset();
         QVERIFY(alive.isNull()); // the layout takes its preview with it
+    }
+
+    // Boxes and bands at 144 dpi (10 twips a pixel, the body 72 pixels in):
+    // the band is filled and has no outline, the box has an outline and no
+    // fill, and both have rounded corners.
+    void shapes_data()
+    {
+        QTest::addColumn<QPoint>("twips"); // from the body's corner
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("band inside") << QPoint(2800, 100) << "band";
+        QTest::newRow("band's rounded corner") << QPoint(5, 5) << "white";
+        QTest::newRow("above the band: no outline") << QPoint(2800, -15) << "white";
+        QTest::newRow("box's left edge") << QPoint(60, 210) << "ink";
+        QTest::newRow("inside the box: not filled") << QPoint(150, 330) << "band";
+        QTest::newRow("box's rounded corner") << QPoint(65, 35) << "band";
+    }
+    void shapes()
+    {
+        QFETCH(QPoint, twips);
+        QFETCH(QString, expected);
+        auto r = testLayout();
+        fill(*r, 1);
+        ReportRenderer renderer(*r);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const QImage img = renderer.pageImage(0, 144);
+        const QPoint px((720 + twips.x()) / 10, (720 + twips.y()) / 10);
+        // The darkest of the pixel and its neighbours (a thin line falls
+        // between pixels).
+        int gray = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            gray = qMin(gray, qGray(img.pixel(px + QPoint(dx, 0))));
+        if (expected == "white")
+            QCOMPARE(gray, 255);
+        else if (expected == "band")
+            QVERIFY2(qAbs(gray - 224) <= 4, qPrintable(QString::number(gray)));
+        else
+            QVERIFY2(gray < 128, qPrintable(QString::number(gray)));
+    }
+
+    // The preview's keys work wherever the focus stands, also in the page
+    // box (whose own Page Up/Down would step by ten); a new page shows from
+    // its top.
+    void previewKeys()
+    {
+        auto r = testLayout();
+        fill(*r, 200); // 14 pages
+        ReportPreview &p = ReportPreview::of(*r);
+        p.refresh();
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        auto *pageBox = TestSupport::control<QSpinBox>(&p, "pageBox");
+        auto *zoomBox = TestSupport::control<QComboBox>(&p, "zoomBox");
+        auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+
+        for (bool inPageBox : {false, true}) {
+            if (inPageBox)
+                pageBox->setFocus();
+            p.setPage(0);
+            key(Qt::Key_PageDown);
+            key(Qt::Key_PageDown);
+            QCOMPARE(p.currentPage(), 2);
+            key(Qt::Key_PageUp);
+            QCOMPARE(p.currentPage(), 1);
+            QCOMPARE(pageBox->value(), 2);
+            key(Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(p.currentPage(), 13);
+            key(Qt::Key_PageDown); // stays on the last page
+            QCOMPARE(p.currentPage(), 13);
+            key(Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(p.currentPage(), 0);
+        }
+
+        key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(p.zoom(), 1.25);
+        QCOMPARE(zoomBox->currentText(), QString("125%"));
+        key(Qt::Key_Minus, Qt::ControlModifier);
+        key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(p.zoom(), 0.75);
+        QCOMPARE(zoomBox->currentText(), QString("75%"));
+
+        p.setZoom(2.0);
+        QApplication::processEvents(); // the page area takes the larger page
+        QScrollBar *bar = TestSupport::control<QScrollArea>(&p, "pageArea")->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        key(Qt::Key_PageDown);
+        QCOMPARE(bar->value(), 0);
+
+        key(Qt::Key_Escape);
+        QVERIFY(p.isHidden());
+    }
+
+    // Print asks through the print dialog, for the report's pages; export
+    // writes the file chosen, a PDF even when the name was given without
+    // its ending.
+    void previewPrintAndExport()
+    {
+        auto r = testLayout();
+        fill(*r, 30); // 3 pages
+        ReportPreview &p = ReportPreview::of(*r);
+        p.refresh();
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+
+        // Answers the next modal dialog once it is up (and closes it when
+        // the answer did not).
+        auto answer = [](const std::function<void(QDialog *)> &with) {
+            auto *poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, poll, [poll, with, tries = 0]() mutable {
+                auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!d && ++tries < 500)
+                    return;
+                poll->deleteLater();
+                if (d) {
+                    with(d);
+                    if (d->isVisible())
+                        d->reject();
+                }
+            });
+            poll->start(10);
+        };
+
+        QString title;
+        int maxPage = 0;
+        answer([&](QDialog *d) {
+            title = d->windowTitle();
+            if (auto *pd = qobject_cast<QPrintDialog *>(d))
+                maxPage = pd->maxPage();
+        });
+        QTest::keyClick(&p, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(title, QString("Print Test Report"));
+        QCOMPARE(maxPage, 3);
+        QVERIFY(p.isVisible());
+
+        p.activateWindow(); // back from the dialog
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QTemporaryDir dir;
+        answer([&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            QVERIFY(fd);
+            fd->selectFile(dir.filePath("exported"));
+            QMetaObject::invokeMethod(fd, &QDialog::accept);
+        });
+        QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
+        QFile f(dir.filePath("exported.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5).startsWith("%PDF-"));
+        p.hide();
+    }
+
+    // Without a printer, printing directly fails with a message that says so.
+    void noDefaultPrinter()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer answers here; this test never prints on a real one");
+        auto r = testLayout();
+        fill(*r, 1);
+        try {
+            Printer::port().print(*r); // no stand-in installed: the system's printer
+            QFAIL("printed without a printer");
+        } catch (const PrintError &e) {
+            QCOMPARE(e.message(), QString("No default printer is installed."));
+        }
     }
 
 private:
