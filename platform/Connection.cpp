@@ -543,16 +543,3 @@ Value RecordSet::convert(int i) const
     }
     return fromVariant(v);
 }
-
-std::vector<std::vector<Value>> RecordSet::readAll()
-{
-    std::vector<std::vector<Value>> rows;
-    while (next()) {
-        std::vector<Value> row;
-        row.reserve(size_t(fieldCount()));
-        for (int i = 0; i < fieldCount(); ++i)
-            row.push_back(convert(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}

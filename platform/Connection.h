@@ -132,8 +132,6 @@ public:
     QString text(int i) const;
     bool isNull(int i) const;
 
-    // Reads all remaining rows.
-    std::vector<std::vector<Value>> readAll();
 
 private:
     friend class Connection;
