@@ -1,5 +1,6 @@
 #include "frmChangePW.h"
 
+#include "FormLook.h"
 #include "Module1.h"
 #include "MessageBox.h"
 #include "Passwords.h"
@@ -60,10 +61,7 @@ frmChangePW::frmChangePW(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmChangePW"));
     setWindowTitle(QStringLiteral("Change Password"));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(225, 243, 247));
-    setPalette(back);
-    setAutoFillBackground(true);
+    SetBackColor(this);
 
     Label6 = boldLabel(QString(), this);
     Label6->setObjectName(QStringLiteral("Label6"));

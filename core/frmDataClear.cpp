@@ -1,5 +1,6 @@
 #include "frmDataClear.h"
 
+#include "FormLook.h"
 #include "ModUserRight.h"
 #include "Module1.h"
 #include "MessageBox.h"
@@ -93,10 +94,7 @@ frmDataClear::frmDataClear(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDataClear"));
     setWindowTitle(QStringLiteral("Database Managment"));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(225, 243, 247));
-    setPalette(back);
-    setAutoFillBackground(true);
+    SetBackColor(this);
 
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));

@@ -1,5 +1,7 @@
 #include "frmLogin.h"
 
+#include "FormLook.h"
+
 #include "AdminWindows.h"
 #include "MessageBox.h"
 #include "ModUserRight.h"
@@ -35,20 +37,11 @@ int tw(int twips)
     return qRound(twips / 15.0);
 }
 
-const QColor formBack(225, 243, 247);
 const QColor serverBoxUnlocked(192, 255, 192);
 constexpr int panelWidth = 450;
 constexpr int panelHeight = 280;
 constexpr int panelTop = 118;
 constexpr int bandHeight = 78;
-
-void setBack(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 void setTextColour(QWidget *w, const QColor &c)
 {
@@ -129,13 +122,13 @@ frmLogin::frmLogin(QWidget *parent)
     setWindowIcon(ToolbarPictures::icon(ToolbarPictures::Password));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowState(Qt::WindowMaximized);
-    setBack(this, formBack);
+    SetBackColor(this);
     setMinimumSize(panelWidth + 40, panelTop + panelHeight + 20);
 
     // The white top band with the program's title and a picture at the right.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    setBack(Shape1, Qt::white);
+    SetBackColor(Shape1, Qt::white);
     Label4 = label(Shape1, "Label4", QStringLiteral("Corvanta"));
     QFont title(QStringLiteral("Liberation Serif"));
     title.setPointSize(30);

@@ -1,5 +1,6 @@
 #include "frmMD.h"
 
+#include "FormLook.h"
 #include "AdminWindows.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -85,7 +86,7 @@ frmMD::frmMD(QWidget *parent)
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea->setBackground(QColor(225, 243, 247));
+    mdiArea->setBackground(FormBackColor);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);

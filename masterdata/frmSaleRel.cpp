@@ -3,6 +3,7 @@
 
 #include "ComboBox.h"
 #include "FlexGrid.h"
+#include "FormLook.h"
 #include "MessageBox.h"
 #include "ModUserRight.h"
 #include "Module1.h"
@@ -220,10 +221,7 @@ frmSaleRel::frmSaleRel(QWidget *parent)
     setObjectName(QStringLiteral("frmSaleRel"));
     setWindowTitle(QStringLiteral("Sale Related Master Tables"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(225, 243, 247));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetBackColor(this);
 
     SST = new QTabWidget(this);
     SST->setObjectName(QStringLiteral("SST"));
