@@ -186,6 +186,7 @@ private slots:
         QTest::newRow("Monotype Corsiva") << FontSpec{"Monotype Corsiva", 12} << "Liberation Serif" << false << true;
         QTest::newRow("Code 128") << FontSpec{"Code 128", 9.75} << "Liberation Mono" << false << false;
         QTest::newRow("Verdana") << FontSpec{"Verdana", 8} << "DejaVu Sans" << false << false;
+        QTest::newRow("Traditional Arabic") << FontSpec{"Traditional Arabic", 14} << "DejaVu Sans" << false << false;
     }
     void fonts()
     {
