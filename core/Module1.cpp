@@ -185,3 +185,86 @@ int LeadingKey(const QString &itemText)
 {
     return ReadNumber(itemText).toInt32(Rounding::TowardZero);
 }
+
+// ------------------------------------------------------------------ files --
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+QString fileErrorText(int number)
+{
+    switch (number) {
+    case 6: return QStringLiteral("Overflow");
+    case 7: return QStringLiteral("Out of memory");
+    case 53: return QStringLiteral("File not found");
+    case 58: return QStringLiteral("File already exists");
+    case 70: return QStringLiteral("Permission denied");
+    case 75: return QStringLiteral("Path/File access error");
+    case 76: return QStringLiteral("Path not found");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+// Deletes a file, first making it writable where the file system would
+// refuse to delete a read-only file.
+void deleteFile(const QString &path)
+{
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (!file.remove())
+        throw FileError(70);
+}
+} // namespace
+
+FileError::FileError(int number)
+    : FileError(number, fileErrorText(number))
+{
+}
+
+FileError::FileError(int number, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{
+}
+
+QString GetTempFile()
+{
+    // A missing folder of temporary files reads as an empty path, which
+    // would put the file in the working folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("perXXXXXX.tmp")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    return file.fileName();
+}
+
+void RenameFilesInFolder(const QString &Folder, const QString &Find, const QString &ReplaceWith)
+{
+    QString folder = Folder;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    if (Find.isEmpty() || Find == ReplaceWith)
+        return;
+    const QDir dir(folder);
+    QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+
+    // The target goes by its exact name: where the file system ignores letter
+    // case, a file that differs from it only in case is one of the files to
+    // be renamed, and deleting "the target" would delete that file.
+    const QString target = ReplaceWith + QStringLiteral(".jpg");
+    if (names.removeAll(target) > 0)
+        deleteFile(dir.filePath(target));
+
+    for (const QString &name : std::as_const(names)) {
+        if (!name.contains(Find, Qt::CaseSensitive))
+            continue;
+        const QString renamed = QString(name).replace(Find, ReplaceWith, Qt::CaseSensitive);
+        if (!QFile::rename(dir.filePath(name), dir.filePath(renamed)))
+            throw FileError(QFileInfo::exists(dir.filePath(renamed)) ? 58 : 75);
+    }
+}

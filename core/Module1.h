@@ -66,3 +66,39 @@ int DigitKeyFilter(int KeyAscii);
 void AcceptDigitsOnly(QLineEdit *box);
 // The key at the front of a combo item ("12      Tea" -> 12); 0 when none.
 int LeadingKey(const QString &itemText);
+
+// ------------------------------------------------------------------ files --
+
+#include <stdexcept>
+
+// A file operation that failed, numbered as the program's error messages
+// show it ("Error 53 selecting file."): 6 overflow, 7 out of memory, 53 file
+// not found, 58 file already exists, 70 permission denied, 75 path/file
+// access error, 76 path not found.
+class FileError : public std::runtime_error {
+public:
+    // The description that goes with the number.
+    explicit FileError(int number);
+    FileError(int number, const QString &description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+// Creates a new empty file, named "per" and a unique ending, in the system's
+// folder of temporary files, and returns its full path; the empty text when
+// no such file could be made. The caller deletes the file.
+QString GetTempFile();
+
+// In Folder (a separator is added when it does not end with one): deletes
+// the file ReplaceWith + ".jpg", even a read-only one, then renames every
+// plain file whose name contains Find (letter case counts) to that name with
+// every occurrence of Find replaced by ReplaceWith. Other files keep their
+// names. An empty Find renames nothing; nor does a Find that is ReplaceWith
+// itself, and then the file ReplaceWith + ".jpg" is kept, since it already
+// bears the name the renaming would give. Throws FileError when a file
+// cannot be deleted or renamed.
+void RenameFilesInFolder(const QString &Folder, const QString &Find, const QString &ReplaceWith);

@@ -9,6 +9,7 @@
 #include "Module1.h"
 #include "NumberText.h"
 #include "ShowReport.h"
+#include "UpDown.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -92,47 +93,6 @@ QString trimmed(const QLineEdit *box)
 {
     return box->text().trimmed();
 }
-
-// A read-only numeric spinner that writes its value into a box beside it:
-// the value is the number the box shows, kept within the range.
-class UpDown : public QAbstractSpinBox {
-public:
-    UpDown(QLineEdit *buddy, int minimum, int maximum, int step, QWidget *parent)
-        : QAbstractSpinBox(parent), m_buddy(buddy), m_min(minimum), m_max(maximum), m_step(step)
-    {
-        lineEdit()->setReadOnly(true);
-        setButtonSymbols(UpDownArrows);
-        setFixedWidth(18);
-    }
-
-    void stepBy(int steps) override
-    {
-        m_buddy->setText(QString::number(std::clamp(value() + steps * m_step, m_min, m_max)));
-    }
-
-protected:
-    StepEnabled stepEnabled() const override
-    {
-        StepEnabled e = StepNone;
-        const int v = value();
-        if (v < m_max)
-            e |= StepUpEnabled;
-        if (v > m_min)
-            e |= StepDownEnabled;
-        return e;
-    }
-
-private:
-    int value() const
-    {
-        const Decimal shown = ReadNumber(m_buddy->text());
-        const Decimal low(m_min), high(m_max);
-        return (shown < low ? low : shown > high ? high : shown).toInt32(Rounding::HalfAwayFromZero);
-    }
-
-    QLineEdit *m_buddy;
-    int m_min, m_max, m_step;
-};
 
 // Selects the whole text of a box whenever it gains the focus.
 class SelectAllOnFocus : public QObject {

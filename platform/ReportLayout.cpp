@@ -25,6 +25,8 @@ QString sectionName(SectionKind kind)
 //   Monotype Corsiva           -> Liberation Serif, italic (no script face here)
 //   Code 128                   -> Liberation Mono: no barcode font is installed,
 //                                 so the digits print readable in a fixed pitch
+//   Traditional Arabic         -> DejaVu Sans, whose Arabic glyphs serve the
+//                                 right-to-left texts
 //   anything else              -> Liberation Sans
 //
 // When a preferred face is missing the next one of its list is taken; DejaVu
@@ -51,6 +53,8 @@ FaceRule ruleFor(const QString &face)
         return {{"Liberation Serif", "DejaVu Serif", "DejaVu Sans"}, false, false, QFont::Serif};
     if (f == QLatin1String("monotype corsiva"))
         return {{"Liberation Serif", "DejaVu Serif", "DejaVu Sans"}, false, true, QFont::Serif};
+    if (f == QLatin1String("traditional arabic"))
+        return {{"DejaVu Sans"}};
     if (f == QLatin1String("code 128"))
         return {{"Liberation Mono", "DejaVu Sans Mono", "DejaVu Sans"}, false, false, QFont::Monospace};
     return {{"Liberation Sans", "DejaVu Sans"}};

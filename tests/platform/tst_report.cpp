@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -186,6 +187,7 @@ private slots:
         QTest::newRow("Monotype Corsiva") << FontSpec{"Monotype Corsiva", 12} << "Liberation Serif" << false << true;
         QTest::newRow("Code 128") << FontSpec{"Code 128", 9.75} << "Liberation Mono" << false << false;
         QTest::newRow("Verdana") << FontSpec{"Verdana", 8} << "DejaVu Sans" << false << false;
+        QTest::newRow("Traditional Arabic") << FontSpec{"Traditional Arabic", 14} << "DejaVu Sans" << false << false;
     }
     void fonts()
     {
@@ -686,7 +688,12 @@ private slots:
         answer([&](QDialog *d) {
             auto *fd = qobject_cast<QFileDialog *>(d);
             QVERIFY(fd);
-            fd->selectFile(dir.filePath("exported"));
+            // The name goes into the file name box as a user types it:
+            // selectFile() leaves that box alone while it has the focus,
+            // which it gains at a moment of its own.
+            auto *name = fd->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(dir.filePath("exported"));
             QMetaObject::invokeMethod(fd, &QDialog::accept);
         });
         QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);

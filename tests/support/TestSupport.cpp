@@ -146,4 +146,36 @@ void requireUsableFont()
              "no usable font: apt-get install fonts-dejavu-core fonts-liberation");
 }
 
+// ------------------------------------------------------ file dialogs --
+
+ScriptedFileDialog::ScriptedFileDialog()
+{
+    m_previous = FileDialog::setChooser([this](const FileDialog::Request &r, QWidget *) {
+        m_requests.append(r);
+        return m_script.isEmpty() ? std::nullopt : m_script.takeFirst();
+    });
+}
+
+ScriptedFileDialog::~ScriptedFileDialog()
+{
+    FileDialog::setChooser(m_previous);
+}
+
+void typeInto(QWidget *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar ch : text) {
+        // A line break is Enter; letters beyond ASCII (é, Arabic) arrive as
+        // the text of a key without a key code, as an input method sends them.
+        if (ch == QLatin1Char('\n'))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f)
+            QTest::keyClick(box, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace TestSupport

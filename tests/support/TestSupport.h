@@ -116,3 +116,32 @@ template <class T = QWidget> T *control(const QObject *window, const QString &na
 }
 
 } // namespace TestSupport
+
+// ------------------------------------------------------ file dialogs --
+
+#include "FileDialog.h"
+
+#include <optional>
+
+namespace TestSupport {
+
+// Answers file-open dialogs from a script (a path, or a cancel) and records
+// every request. Requests beyond the script are cancelled.
+class ScriptedFileDialog {
+public:
+    ScriptedFileDialog();
+    ~ScriptedFileDialog();
+    void chooseNext(const QString &path) { m_script.append(path); }
+    void cancelNext() { m_script.append(std::nullopt); }
+    const QList<FileDialog::Request> &requests() const { return m_requests; }
+private:
+    QList<std::optional<QString>> m_script;
+    QList<FileDialog::Request> m_requests;
+    FileDialog::Chooser m_previous;
+};
+
+// Replaces the text of a line box or a several-line box by typing, as a user
+// does: a click into it, select all, then the keys of `text`.
+void typeInto(QWidget *box, const QString &text);
+
+} // namespace TestSupport
