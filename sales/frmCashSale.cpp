@@ -168,6 +168,8 @@ frmCashSale::frmCashSale(QWidget *parent) : QWidget(parent)
     Label4->setPalette(pal);
     Label4->setFixedWidth(px(12435));
     Label4->setMinimumHeight(24);
+    // A long line goes on under itself rather than losing its last figures.
+    Label4->setWordWrap(true);
 
     auto *right = new QVBoxLayout;
     right->addWidget(MSM, 1);

@@ -8,7 +8,6 @@ void define(ReportLayout &r)
 {
     using namespace Rpt;
     const FontSpec narrow825b{"Arial Narrow", 8.25, true};
-    const FontSpec narrow675b{"Arial Narrow", 6.75, true};
     const FontSpec narrow975b{"Arial Narrow", 9.75, true};
     const FontSpec narrow9b{"Arial Narrow", 9.00, true};
     const FontSpec black975{"Arial Black", 9.75, true};
@@ -19,16 +18,9 @@ void define(ReportLayout &r)
     r.setMarginsTwips({1123, 720, 1123, 720});
 
     // Report header: the business, "INVOICE", and the invoice's particulars.
-    r.section(SectionKind::ReportHeader, 2160)
-        .add(Band("Shape2", {1872, 108, 5799, 630}, QColor(230, 230, 230)))
-        .add(RoundedBox("Shape1", {2160, 72, 1227, 882}).colors(Qt::black, Qt::white))
-        .add(Label("Label16", {2160, 72, 1230, 882}, BusinessLines::Name)
-                 .withFont({"Arial Black", 11.25, true})
-                 .aligned(Align::Center)
-                 .wrapped()
-                 .centredVertically())
-        .add(Label("Label35", {3528, 180, 4077}, BusinessLines::Address).withFont(narrow825b))
-        .add(Label("Label36", {4464, 432, 2235}, BusinessLines::Phones).withFont(narrow675b).aligned(Align::Center))
+    ReportSection &header = r.section(SectionKind::ReportHeader, 2160);
+    BusinessLines::AddHeading(header, 2160);
+    header
         .add(Label("Label15", {3996, 792, 1368}, "INVOICE").withFont(black975).aligned(Align::Center))
         .add(Label("Label34", {1872, 972, 1755}, BusinessLines::TaxNumber).withFont(narrow825b))
         .add(Label("Label18", {1872, 1260, 720}, "S.No:").withFont(narrow975b))

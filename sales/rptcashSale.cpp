@@ -15,18 +15,9 @@ void define(ReportLayout &r)
     r.setMarginsTwips({872, 720, 872, 720});
 
     // Report header: the business, the title and the date of the run.
-    r.section(SectionKind::ReportHeader, 1335)
-        .add(Band("Shape2", {2196, 108, 5799, 630}, QColor(230, 230, 230)))
-        .add(RoundedBox("Shape1", {2484, 72, 1227, 882}).colors(Qt::black, Qt::white))
-        .add(Label("Label16", {2484, 72, 1230, 882}, BusinessLines::Name)
-                 .withFont({"Arial Black", 11.25, true})
-                 .aligned(Align::Center)
-                 .wrapped()
-                 .centredVertically())
-        .add(Label("Label35", {3852, 180, 4077}, BusinessLines::Address).withFont({"Arial Narrow", 8.25, true}))
-        .add(Label("Label36", {4788, 432, 2235}, BusinessLines::Phones)
-                 .withFont({"Arial Narrow", 6.75, true})
-                 .aligned(Align::Center))
+    ReportSection &header = r.section(SectionKind::ReportHeader, 1335);
+    BusinessLines::AddHeading(header, 2484);
+    header
         .add(Label("Label15", {4140, 828, 2370}, "SALE REPORT").withFont({"Arial", 9.75, true}).aligned(Align::Center))
         .add(Label("Label17", {6840, 1116, 3195}, "Reporting Date: %D").withFont(small).aligned(Align::Right));
 

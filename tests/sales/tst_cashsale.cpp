@@ -138,11 +138,9 @@ private slots:
     {
         FreshDatabase db;
         ScriptedMessageBoxes boxes;
-        frmMD md;
-        md.show();
-        frmMD::EnableToolbar();
-        auto *launcher = new frmMain;
-        WindowHost::showChild(launcher);
+        MainWindowWithLauncher program;
+        frmMD &md = program.md;
+        frmMain *launcher = program.launcher;
 
         QTest::mouseClick(launcher->Boton4, Qt::LeftButton);
         QPointer<frmCashSale> w = frmCashSale::Current();

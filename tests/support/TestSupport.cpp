@@ -4,6 +4,7 @@
 #include "Passwords.h"
 #include "ReportPreview.h"
 #include "Schema.h"
+#include "WindowHost.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -215,6 +216,16 @@ bool previewShown(const ReportLayout &report)
 {
     ReportPreview *p = ReportPreview::find(report);
     return p && p->isVisible();
+}
+
+// ------------------------------------------------------------- windows --
+
+MainWindowWithLauncher::MainWindowWithLauncher()
+{
+    md.show();
+    frmMD::EnableToolbar();
+    launcher = new frmMain;
+    WindowHost::showChild(launcher);
 }
 
 } // namespace TestSupport

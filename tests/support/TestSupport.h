@@ -13,6 +13,8 @@
 #include "PrinterPort.h"
 #include "ReportRenderer.h"
 #include "SystemInfo.h"
+#include "frmMD.h"
+#include "frmMain.h"
 
 #include <QDateTime>
 #include <QList>
@@ -150,5 +152,17 @@ QString drawnText(const std::vector<DrawnItem> &drawn, const QString &name);
 QList<QStringList> detailTexts(const std::vector<DrawnItem> &drawn);
 // Whether the layout's preview window is on screen.
 bool previewShown(const ReportLayout &report);
+
+// ------------------------------------------------------------- windows --
+
+// The main window, shown with its toolbar enabled and the launcher inside
+// it, as after a sign-in (the database must be open: the launcher reads the
+// print settings when it loads).
+class MainWindowWithLauncher {
+public:
+    MainWindowWithLauncher();
+    frmMD md;
+    frmMain *launcher = nullptr; // owned by the main window's workspace
+};
 
 } // namespace TestSupport
