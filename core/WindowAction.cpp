@@ -7,30 +7,44 @@
 #include <exception>
 #include <new>
 
-bool RunAction(QWidget *window, const std::function<void()> &action)
+namespace {
+// Runs the action; on a failure shows it under `title`, or under the
+// failure's own title when `title` is empty.
+bool run(QWidget *window, const std::function<void()> &action, const QString &title)
 {
-    QString text, title;
+    QString text, ownTitle;
     try {
         action();
         return true;
     } catch (const DbError &e) {
         text = e.message();
-        title = QStringLiteral("Database");
+        ownTitle = QStringLiteral("Database");
     } catch (const ReportError &e) {
         text = e.message();
-        title = QStringLiteral("Print");
+        ownTitle = QStringLiteral("Print");
     } catch (const std::bad_alloc &) {
         text = QStringLiteral("There is not enough memory to finish this action.");
-        title = QStringLiteral("Error");
+        ownTitle = QStringLiteral("Error");
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
-        title = QStringLiteral("Error");
+        ownTitle = QStringLiteral("Error");
     } catch (...) {
         text = QStringLiteral("The action could not be finished because of an unexpected error.");
-        title = QStringLiteral("Error");
+        ownTitle = QStringLiteral("Error");
     }
     if (text.trimmed().isEmpty())
         text = QStringLiteral("The action could not be finished.");
-    Msg::inform(text, title, Msg::Icon::Critical, window);
+    Msg::inform(text, title.isEmpty() ? ownTitle : title, Msg::Icon::Critical, window);
     return false;
+}
+} // namespace
+
+bool RunAction(QWidget *window, const std::function<void()> &action)
+{
+    return run(window, action, QString());
+}
+
+bool RunAction(QWidget *window, const std::function<void()> &action, const QString &title)
+{
+    return run(window, action, title);
 }

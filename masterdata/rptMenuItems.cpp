@@ -1,11 +1,8 @@
 #include "rptMenuItems.h"
 
-namespace {
+#include "BusinessLines.h"
 
-// The business's own lines in the report header.
-const QString BusinessName = QStringLiteral("ZODU ZEPHAL");
-const QString BusinessAddress = QStringLiteral("Shop 4, Garden Court, Main Boulevard");
-const QString BusinessPhones = QStringLiteral("Tel: 042-35710000   Mobile: 0300-0000000");
+namespace {
 
 void define(ReportLayout &r)
 {
@@ -16,14 +13,14 @@ void define(ReportLayout &r)
     // Report header: the business, the title and the date of the run.
     r.section(SectionKind::ReportHeader, 1836)
         .add(RoundedBox(QStringLiteral("Shape1"), {0, 72, 2412, 648}).colors(darkGrey, darkGrey))
-        .add(Label(QStringLiteral("Label16"), {0, 240, 2412}, BusinessName)
+        .add(Label(QStringLiteral("Label16"), {0, 240, 2412}, BusinessLines::Name.toUpper())
                  .withFont({QStringLiteral("Arial Black"), 11.25})
                  .aligned(Align::Center)
                  .colors(Qt::white))
         .add(Band(QStringLiteral("Shape2"), {2520, 72, 5976, 648}, grey))
-        .add(Label(QStringLiteral("Label35"), {2664, 144, 5688}, BusinessAddress)
+        .add(Label(QStringLiteral("Label35"), {2664, 144, 5688}, BusinessLines::Address)
                  .withFont({QStringLiteral("Arial Narrow"), 8.25, true}))
-        .add(Label(QStringLiteral("Label36"), {2664, 432, 5688}, BusinessPhones)
+        .add(Label(QStringLiteral("Label36"), {2664, 432, 5688}, BusinessLines::Phones)
                  .withFont({QStringLiteral("Arial Narrow"), 6.75, true})
                  .aligned(Align::Center))
         .add(Label(QStringLiteral("Label1"), {3558, 936, 2880}, QStringLiteral("MENU ITEMS"))

@@ -15,14 +15,16 @@ QString sectionName(SectionKind kind)
 // ---------------------------------------------------------------- fonts --
 //
 // The one place where the layouts' font names meet the faces installed here
-// (fonts-liberation and fonts-dejavu-core):
+// (fonts-liberation, fonts-dejavu-core and fonts-urw-base35):
 //
 //   Arial, MS Sans Serif       -> Liberation Sans (Arial's metric twin)
 //   Verdana                    -> DejaVu Sans (a Verdana-wide face)
 //   Arial Narrow               -> Liberation Sans Narrow
 //   Arial Black                -> Liberation Sans, bold (no black weight here)
 //   Times New Roman            -> Liberation Serif
-//   Monotype Corsiva           -> Liberation Serif, italic (no script face here)
+//   Monotype Corsiva           -> Z003, the chancery script face of the URW
+//                                 base 35 set (Liberation Serif italic
+//                                 where it is missing)
 //   Code 128                   -> Liberation Mono: no barcode font is installed,
 //                                 so the digits print readable in a fixed pitch
 //   Traditional Arabic         -> DejaVu Sans, whose Arabic glyphs serve the
@@ -52,7 +54,7 @@ FaceRule ruleFor(const QString &face)
     if (f == QLatin1String("times new roman"))
         return {{"Liberation Serif", "DejaVu Serif", "DejaVu Sans"}, false, false, QFont::Serif};
     if (f == QLatin1String("monotype corsiva"))
-        return {{"Liberation Serif", "DejaVu Serif", "DejaVu Sans"}, false, true, QFont::Serif};
+        return {{"Z003", "Liberation Serif", "DejaVu Serif", "DejaVu Sans"}, false, true, QFont::Cursive};
     if (f == QLatin1String("traditional arabic"))
         return {{"DejaVu Sans"}};
     if (f == QLatin1String("code 128"))

@@ -14,10 +14,11 @@
 // Positions and sizes are in twips (1440 per inch), relative to the top left
 // corner of the item's section. Items are drawn in their order, so boxes and
 // bands declared first stand behind the texts declared after them. Texts
-// stand at the top of their boxes. A left-aligned text value in a detail box
-// is cut at its box's end; every other text (numbers, dates, labels,
-// functions) prints whole even where it is wider than its box, so that no
-// figure ever loses digits.
+// stand at the top of their boxes, or in the middle of a box's given height
+// when the item says so. A left-aligned text value in a detail box, and a
+// label marked to be cut, are cut at the box's end; every other text
+// (numbers, dates, labels, functions) prints whole even where it is wider
+// than its box, so that no figure ever loses digits.
 //
 // Items:
 //   Label       a caption; the program may set its text and visibility before
@@ -28,7 +29,8 @@
 //   Function    a sum or a row count over all detail rows, through a number
 //               format. A row count prints the number of rows whatever column
 //               it names; a sum over a column that the data lacks prints
-//               nothing (the report still prints).
+//               nothing (the report still prints). A figure wider than its
+//               box prints in a smaller size of its font.
 //   Line        from (left, top) to (left + width, top + height).
 //   RoundedBox  a rounded rectangle outline, optionally filled.
 //   Band        a filled rounded rectangle, a background for texts.
@@ -133,6 +135,8 @@ struct ReportItem {
     QColor foreColor = Qt::black; // text and outline
     QColor backColor;             // fill; invalid: none
     bool wordWrap = false;        // Label: wrap within its rectangle
+    bool middle = false;          // text centred in its rectangle's height (else at its top)
+    bool cut = false;             // Label: a text wider than its box is cut at the box's end
 
     // Modifiers for readable layout tables.
     ReportItem &withFont(const FontSpec &f) { hasFont = true; font = f; return *this; }
@@ -141,6 +145,8 @@ struct ReportItem {
     ReportItem &colors(const QColor &fore, const QColor &back = QColor()) { foreColor = fore; backColor = back; return *this; }
     ReportItem &height(int h) { rect.height = h; return *this; }
     ReportItem &wrapped() { wordWrap = true; return *this; }
+    ReportItem &centredVertically() { middle = true; return *this; }
+    ReportItem &clipped() { cut = true; return *this; }
     ReportItem &hidden() { visible = false; return *this; }
 };
 

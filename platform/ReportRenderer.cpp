@@ -94,6 +94,13 @@ void ReportRenderer::prepare()
                         sum += data.at(row, col).toDecimal();
                     p.text = item.format.apply(Value(sum));
                 } // a sum over a column the data lacks prints nothing
+                // A figure wider than its box prints in a smaller size of
+                // its font: whole, and clear of the figure beside it.
+                const qreal wide = p.text.isEmpty() ? 0 : QFontMetricsF(p.font).horizontalAdvance(p.text);
+                if (p.rect.width() > 0 && wide > p.rect.width()) {
+                    p.font.setPixelSize(qMax(1, int(p.font.pixelSize() * p.rect.width() / wide)));
+                    p.spec.size = p.font.pixelSize() / 20.0;
+                }
                 break;
             }
             default:
@@ -208,13 +215,14 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
                 }
             } else {
                 text = prep.text;
+                clip = item.cut;
             }
             if (item.backColor.isValid())
                 p.fillRect(r, item.backColor);
             if (!text.isEmpty()) {
                 p.setFont(prep.font);
                 p.setPen(item.foreColor);
-                const int flags = alignFlags(item.align) | Qt::AlignTop
+                const int flags = alignFlags(item.align) | (item.middle ? Qt::AlignVCenter : Qt::AlignTop)
                                   | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine)
                                   | (clip || item.wordWrap ? 0 : Qt::TextDontClip);
                 p.drawText(r, flags, text);

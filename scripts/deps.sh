@@ -2,7 +2,7 @@
 # Idempotent: installs only what is missing. Sourced by run.sh and test.sh.
 tabrel_install_deps() {
   local pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-              libsqlite3-dev libsodium-dev postgresql fonts-dejavu-core fonts-liberation)
+              libsqlite3-dev libsodium-dev postgresql fonts-dejavu-core fonts-liberation fonts-urw-base35)
   pkgs+=("$@")
   local missing=() p
   for p in "${pkgs[@]}"; do

@@ -76,37 +76,6 @@ void addInvoices()
 
 const QString LinesQuery = "SELECT SNO, MName, Qty, STP, Net FROM Invoice WHERE InvNo=? ORDER BY SNO";
 
-// The texts of the detail rows, one list per row.
-QList<QStringList> detailTexts(const std::vector<DrawnItem> &drawn)
-{
-    QList<QStringList> rows;
-    for (const DrawnItem &d : drawn) {
-        if (d.section != SectionKind::Detail || d.kind != ItemKind::TextBox)
-            continue;
-        while (rows.size() <= d.row)
-            rows.append(QStringList());
-        rows[d.row] << d.text;
-    }
-    return rows;
-}
-
-std::vector<DrawnItem> drawnOf(const ReportLayout &r)
-{
-    ReportRenderer renderer(r);
-    renderer.setRecording(true);
-    QTemporaryDir dir;
-    renderer.writePdf(dir.filePath("r.pdf"));
-    return renderer.drawn();
-}
-
-QString drawnText(const std::vector<DrawnItem> &drawn, const QString &name)
-{
-    for (const DrawnItem &d : drawn)
-        if (d.name == name)
-            return d.text;
-    return "<not drawn>";
-}
-
 bool printDialogOpen()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -115,51 +84,12 @@ bool printDialogOpen()
     return QApplication::activeModalWidget() != nullptr;
 }
 
-// Stands in for the default printer: writes each job to a PDF and records
-// what it drew. Set `failure` to make the next print fail.
-class PdfPrinter : public Printer::Port {
-public:
-    PdfPrinter() { m_previous = Printer::setPort(this); }
-    ~PdfPrinter() override { Printer::setPort(m_previous); }
-
-    struct Job {
-        QString layout, caption;
-        int pages = 0;
-        std::vector<DrawnItem> drawn;
-        bool dialogOpen = false;
-        bool previewShown = false;
-    };
-    QList<Job> jobs;
-    QString failure;
-
-    void print(const ReportLayout &report) override
-    {
-        if (!failure.isEmpty())
-            throw PrintError(failure);
-        Job job;
-        job.layout = report.name();
-        job.caption = report.caption();
-        job.dialogOpen = printDialogOpen();
-        ReportPreview *p = ReportPreview::find(report);
-        job.previewShown = p && p->isVisible();
-        ReportRenderer renderer(report);
-        renderer.setRecording(true);
-        renderer.writePdf(m_dir.filePath(QString("job%1.pdf").arg(jobs.size())));
-        job.pages = renderer.pageCount();
-        job.drawn = renderer.drawn();
-        jobs.append(job);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    Printer::Port *m_previous;
-};
-
-bool previewShown(const ReportLayout &r)
+std::vector<DrawnItem> drawnOf(const ReportLayout &r)
 {
-    ReportPreview *p = ReportPreview::find(r);
-    return p && p->isVisible();
+    return drawnItems(r);
 }
+
+using PdfPrinter = RecordingPrinter;
 
 } // namespace
 

@@ -264,11 +264,9 @@ private slots:
     {
         FreshDatabase db;
         ScriptedMessageBoxes boxes;
-        frmMD md;
-        md.show();
-        frmMD::EnableToolbar();
-        auto *launcher = new frmMain;
-        WindowHost::showChild(launcher);
+        MainWindowWithLauncher program;
+        frmMD &md = program.md;
+        frmMain *launcher = program.launcher;
 
         QTest::mouseClick(launcher->Boton5, Qt::LeftButton);
         QPointer<frmSaleRel> w = frmSaleRel::Current();

@@ -184,7 +184,7 @@ private slots:
         QTest::newRow("Arial Narrow") << FontSpec{"Arial Narrow", 9.75, true} << "Liberation Sans Narrow" << true << false;
         QTest::newRow("Arial Black") << FontSpec{"Arial Black", 11.25} << "Liberation Sans" << true << false;
         QTest::newRow("Times New Roman") << FontSpec{"Times New Roman", 10} << "Liberation Serif" << false << false;
-        QTest::newRow("Monotype Corsiva") << FontSpec{"Monotype Corsiva", 12} << "Liberation Serif" << false << true;
+        QTest::newRow("Monotype Corsiva") << FontSpec{"Monotype Corsiva", 12} << "Z003 [urw]" << false << true;
         QTest::newRow("Code 128") << FontSpec{"Code 128", 9.75} << "Liberation Mono" << false << false;
         QTest::newRow("Verdana") << FontSpec{"Verdana", 8} << "DejaVu Sans" << false << false;
         QTest::newRow("Traditional Arabic") << FontSpec{"Traditional Arabic", 14} << "DejaVu Sans" << false << false;
@@ -269,8 +269,9 @@ private slots:
         QCOMPARE(f->page, renderer.pageCount() - 1);
     }
 
-    // A number wider than its box prints whole (past the box's left edge),
-    // while a left-aligned text is cut at its box's end.
+    // A sum wider than its box prints whole in a smaller size, within its
+    // box and clear of its neighbour; a label's number prints whole past its
+    // box; a left-aligned text is cut at its box's end.
     void overflow()
     {
         auto r = testLayout();
@@ -289,7 +290,14 @@ private slots:
         };
         // The footer stands at 300 + 8 x 240 on the last page; its text at +60.
         const int top = (720 + 300 + 8 * 240 + 60) / 10;
-        QVERIFY(inkIn(last, (720 + 4800) / 10, (720 + 5300) / 10, top, top + 15));
+        QVERIFY(inkIn(last, (720 + 5300) / 10, (720 + 5500) / 10, top, top + 15));
+        QVERIFY(!inkIn(last, (720 + 4800) / 10, (720 + 5290) / 10, top, top + 15));
+        QVERIFY(renderer.functionText("Function3").size() > 6);
+        renderer.setRecording(true);
+        renderer.pageImage(renderer.pageCount() - 1, 72);
+        for (const DrawnItem &d : renderer.drawn())
+            if (d.name == "Function3")
+                QVERIFY(d.pointSize < 8.25);
 
         r->setData(Columns, {{Value("C"), Value(QString(60, QChar('W'))), Value(1), Value(1), Value::null(), Value()}});
         renderer.paginate(renderer.layoutBodyHeight());

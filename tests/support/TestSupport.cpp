@@ -2,9 +2,12 @@
 
 #include "Module1.h"
 #include "Passwords.h"
+#include "ReportPreview.h"
 #include "Schema.h"
+#include "WindowHost.h"
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
@@ -176,6 +179,85 @@ void typeInto(QWidget *box, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// ------------------------------------------------------------- reports --
+
+RecordingPrinter::RecordingPrinter()
+{
+    m_previous = Printer::setPort(this);
+}
+
+RecordingPrinter::~RecordingPrinter()
+{
+    Printer::setPort(m_previous);
+}
+
+void RecordingPrinter::print(const ReportLayout &report)
+{
+    if (!failure.isEmpty())
+        throw PrintError(failure);
+    Job job;
+    job.layout = report.name();
+    job.caption = report.caption();
+    job.dialogOpen = QApplication::activeModalWidget() != nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QPrintDialog *>(w) && w->isVisible())
+            job.dialogOpen = true;
+    job.previewShown = previewShown(report);
+    job.pdf = m_dir.filePath(QStringLiteral("job%1.pdf").arg(jobs.size()));
+    ReportRenderer renderer(report);
+    renderer.setRecording(true);
+    renderer.writePdf(job.pdf);
+    job.pages = renderer.pageCount();
+    job.drawn = renderer.drawn();
+    jobs.append(job);
+}
+
+std::vector<DrawnItem> drawnItems(const ReportLayout &report)
+{
+    ReportRenderer renderer(report);
+    renderer.setRecording(true);
+    QTemporaryDir dir;
+    renderer.writePdf(dir.filePath(QStringLiteral("r.pdf")));
+    return renderer.drawn();
+}
+
+QString drawnText(const std::vector<DrawnItem> &drawn, const QString &name)
+{
+    for (const DrawnItem &d : drawn)
+        if (d.name == name)
+            return d.text;
+    return QStringLiteral("<not drawn>");
+}
+
+QList<QStringList> detailTexts(const std::vector<DrawnItem> &drawn)
+{
+    QList<QStringList> rows;
+    for (const DrawnItem &d : drawn) {
+        if (d.section != SectionKind::Detail || d.kind != ItemKind::TextBox)
+            continue;
+        while (rows.size() <= d.row)
+            rows.append(QStringList());
+        rows[d.row] << d.text;
+    }
+    return rows;
+}
+
+bool previewShown(const ReportLayout &report)
+{
+    ReportPreview *p = ReportPreview::find(report);
+    return p && p->isVisible();
+}
+
+// ------------------------------------------------------------- windows --
+
+MainWindowWithLauncher::MainWindowWithLauncher()
+{
+    md.show();
+    frmMD::EnableToolbar();
+    launcher = new frmMain;
+    WindowHost::showChild(launcher);
 }
 
 } // namespace TestSupport

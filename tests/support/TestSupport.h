@@ -10,7 +10,11 @@
 #include "Clock.h"
 #include "Connection.h"
 #include "MessageBox.h"
+#include "PrinterPort.h"
+#include "ReportRenderer.h"
 #include "SystemInfo.h"
+#include "frmMD.h"
+#include "frmMain.h"
 
 #include <QDateTime>
 #include <QList>
@@ -114,6 +118,52 @@ template <class T = QWidget> T *control(const QObject *window, const QString &na
         qFatal("no control %s of type %s", qPrintable(name), T::staticMetaObject.className());
     return found;
 }
+
+// ------------------------------------------------------------- reports --
+
+// Stands in for the default printer while it lives: draws each job into a
+// PDF file of a temporary folder and records what was drawn. Set `failure`
+// to make the following prints fail with that text.
+class RecordingPrinter : public Printer::Port {
+public:
+    RecordingPrinter();
+    ~RecordingPrinter() override;
+    struct Job {
+        QString layout, caption;
+        int pages = 0;
+        std::vector<DrawnItem> drawn;
+        QString pdf;              // the file the job was drawn into
+        bool dialogOpen = false;  // a print dialog or other modal window was open
+        bool previewShown = false; // the layout's preview was on screen
+    };
+    QList<Job> jobs;
+    QString failure;
+    void print(const ReportLayout &report) override;
+private:
+    QTemporaryDir m_dir;
+    Printer::Port *m_previous;
+};
+
+// Everything a layout draws with its current data, page after page.
+std::vector<DrawnItem> drawnItems(const ReportLayout &report);
+// The text drawn for the first item of that name; "<not drawn>" when none.
+QString drawnText(const std::vector<DrawnItem> &drawn, const QString &name);
+// The texts of the detail boxes, one list per data row.
+QList<QStringList> detailTexts(const std::vector<DrawnItem> &drawn);
+// Whether the layout's preview window is on screen.
+bool previewShown(const ReportLayout &report);
+
+// ------------------------------------------------------------- windows --
+
+// The main window, shown with its toolbar enabled and the launcher inside
+// it, as after a sign-in (the database must be open: the launcher reads the
+// print settings when it loads).
+class MainWindowWithLauncher {
+public:
+    MainWindowWithLauncher();
+    frmMD md;
+    frmMain *launcher = nullptr; // owned by the main window's workspace
+};
 
 } // namespace TestSupport
 

@@ -1,0 +1,320 @@
+// Printing an invoice on both engines: the header from the sale invoice
+// window's boxes or from a row of the invoice log, the footer from the
+// invoice's row, the layout that the print setting chooses, and preview or
+// direct printing.
+
+#include "InvoicePrint.h"
+#include "Module1.h"
+#include "PrintSettings.h"
+#include "ReportPreview.h"
+#include "TestSupport.h"
+#include "rptInvL.h"
+#include "rptInvT.h"
+
+#include <QtTest>
+
+using namespace TestSupport;
+
+namespace {
+
+const QDate Day(2026, 12, 14);
+
+void addInvoice(int invNo, const char *ntotal, const char *stax = "0", const char *serviceCh = "0",
+                const char *disc = "0", bool cancelled = false, bool locked = true)
+{
+    Conn.exec("INSERT INTO InvM (InvNo, Dat, InvTime, QTNo, OrdID, TNO, WID, SIT, Persons, Ntotal, Stax, ServiceCh,"
+              " Disc, Rec, Remarks, UID, Cancelled, Locked) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              {invNo, Day, QTime(19, 42, 5), QString("Q%1").arg(invNo), 1, 3, 1, 2, 2, Decimal::fromString(ntotal),
+               Decimal::fromString(stax), Decimal::fromString(serviceCh), Decimal::fromString(disc), Decimal(0), "..", 1,
+               cancelled, locked});
+}
+
+void addLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net)
+{
+    Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
+              {invNo, sno, QString("M%1").arg(sno), name, Decimal(0), Decimal::fromString(rate), qty,
+               Decimal::fromString(net)});
+}
+
+// The texts of the header's value labels, in the order Label24 to Label29.
+QStringList headerValues(const std::vector<DrawnItem> &drawn)
+{
+    QStringList out;
+    for (const char *name : {"Label24", "Label25", "Label26", "Label27", "Label28", "Label29"})
+        out << drawnText(drawn, name);
+    return out;
+}
+
+// The names of the footer's items that were drawn, in drawing order.
+QStringList footerDrawn(const std::vector<DrawnItem> &drawn)
+{
+    QStringList out;
+    for (const DrawnItem &d : drawn)
+        if (d.section == SectionKind::ReportFooter && d.kind == ItemKind::Label)
+            out << d.name;
+    return out;
+}
+
+const InvoiceHeaderTexts LogRow{"Table 3", "Dine In", Day, "07:42:05 pm", "Evening"};
+
+} // namespace
+
+class TstInvoicePrint : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_ENGINE();
+        requireUsableFont();
+        m_clock = std::make_unique<FixedClock>();
+    }
+    void init()
+    {
+        PrintSettings::setDirect(true);
+        PrintSettings::setLaser(true);
+    }
+    void cleanup()
+    {
+        ReportPreview::hideFor(rptInvL());
+        ReportPreview::hideFor(rptInvT());
+    }
+    void cleanupTestCase()
+    {
+        PrintSettings::setDirect(false);
+        PrintSettings::setLaser(true);
+    }
+
+    // The header as each caller gives it: the sale invoice window's table,
+    // order type and time in capitals and the shift's name from its shift
+    // box; the log's row as it stands. The number prints as its digits.
+    void header_data()
+    {
+        QTest::addColumn<bool>("laser");
+        QTest::addColumn<bool>("fromWindow");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList window{"1234567", "TABLE 3", "DINE IN", "14-Dec-2026", "07:42:05 PM", "Evening"};
+        const QStringList row{"1234567", "Table 3", "Dine In", "14-Dec-2026", "07:42:05 pm", "Evening"};
+        QTest::newRow("laser, sale invoice window") << true << true << window;
+        QTest::newRow("laser, invoice log") << true << false << row;
+        QTest::newRow("thermal, sale invoice window") << false << true << window;
+        QTest::newRow("thermal, invoice log") << false << false << row;
+    }
+    void header()
+    {
+        QFETCH(bool, laser);
+        QFETCH(bool, fromWindow);
+        QFETCH(QStringList, expected);
+        FreshDatabase db;
+        addInvoice(1234567, "100");
+        addLine(1234567, 1, "Tea", 1, "100", "100");
+        RecordingPrinter printer;
+        PrintSettings::setLaser(laser);
+
+        const InvoiceHeaderTexts header =
+            fromWindow ? InvoiceWindowHeader("Table 3", "Dine In", Day, "07:42:05 pm", "2    Evening") : LogRow;
+        PrintInvoice(1234567, header);
+
+        QCOMPARE(printer.jobs.size(), 1);
+        QCOMPARE(printer.jobs[0].layout, laser ? QString("rptInvL") : QString("rptInvT"));
+        QCOMPARE(printer.jobs[0].caption, QString("Invoice"));
+        QCOMPARE(headerValues(printer.jobs[0].drawn), expected);
+    }
+
+    // The footer from the invoice's row: each charge shows with its caption
+    // unless it is 0 (a negative one shows too); the net payable is rounded
+    // to a whole number, a half away from zero, with ".00" after it.
+    void footer_data()
+    {
+        QTest::addColumn<QStringList>("amounts"); // Ntotal, Stax, ServiceCh, Disc
+        QTest::addColumn<QStringList>("shown");   // footer labels drawn
+        QTest::addColumn<QStringList>("values");  // Label7, Label10, Label12, Label14 as drawn
+        const QString no = "<not drawn>";
+        QTest::newRow("no charges") << QStringList{"1000", "0", "0", "0"}
+                                    << QStringList{"Label9", "Label13", "Label14", "Label32", "Label33"}
+                                    << QStringList{no, no, no, "1000.00"};
+        QTest::newRow("discount 51.5 on 1000")
+            << QStringList{"1000", "0", "0", "51.5"}
+            << QStringList{"Label9", "Label11", "Label12", "Label13", "Label14", "Label32", "Label33"}
+            << QStringList{no, no, "51.50", "949.00"};
+        QTest::newRow("tax and charge, 1234.56 rounds up")
+            << QStringList{"984.56", "150", "100", "0"}
+            << QStringList{"Label9", "Label2", "Label7", "Label3", "Label10", "Label13", "Label14", "Label32", "Label33"}
+            << QStringList{"150.00", "100.00", no, "1235.00"};
+        QTest::newRow("negative charge and discount shown")
+            << QStringList{"500", "0", "-20", "-0.5"}
+            << QStringList{"Label9", "Label3", "Label10", "Label11", "Label12", "Label13", "Label14", "Label32",
+                           "Label33"}
+            << QStringList{no, "-20.00", "-0.50", "481.00"};
+        QTest::newRow("a half below zero rounds away from zero")
+            << QStringList{"0", "0", "0", "2.5"}
+            << QStringList{"Label9", "Label11", "Label12", "Label13", "Label14", "Label32", "Label33"}
+            << QStringList{no, no, "2.50", "-3.00"};
+    }
+    void footer()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, values);
+        FreshDatabase db;
+        // An invoice with every charge first: nothing of it may survive
+        // into the next print.
+        addInvoice(1, "10", "1", "2", "3");
+        addInvoice(2, qPrintable(amounts[0]), qPrintable(amounts[1]), qPrintable(amounts[2]), qPrintable(amounts[3]));
+        addLine(2, 1, "Tea", 1, "10", "10");
+        RecordingPrinter printer;
+        for (bool laser : {true, false}) {
+            PrintSettings::setLaser(laser);
+            PrintInvoice(1, LogRow);
+            PrintInvoice(2, LogRow);
+            const std::vector<DrawnItem> &drawn = printer.jobs.last().drawn;
+            QStringList expectedShown = shown;
+            if (!laser) // the thermal footer also carries the note and the business's lines
+                expectedShown.replace(expectedShown.indexOf("Label32"), "Label4");
+            QStringList footer = footerDrawn(drawn);
+            if (!laser) {
+                footer.removeAll("Label17");
+                footer.removeAll("Label30");
+                expectedShown.replace(expectedShown.indexOf("Label33"), "Label32");
+            }
+            QCOMPARE(footer, expectedShown);
+            const QStringList got{drawnText(drawn, "Label7"), drawnText(drawn, "Label10"), drawnText(drawn, "Label12"),
+                                  drawnText(drawn, "Label14")};
+            QCOMPARE(got, values);
+        }
+    }
+
+    // The lines as each layout prints them: the laser with the line number
+    // and two decimals, the thermal without the number, its rate as a whole
+    // number and its amount with thousands separators. "TOTAL :" stands
+    // beside the sum of the printed lines, whatever the invoice's row holds.
+    void lines()
+    {
+        FreshDatabase db;
+        addInvoice(5, "999", "0", "0", "0", true, false); // cancelled: a reprint still works
+        addLine(5, 1, "Grilled Fish & Chips Platter", 2, "1250.50", "2501.00");
+        addLine(5, 2, "Tea", 12, "40", "480");
+        RecordingPrinter printer;
+
+        PrintInvoice(5, LogRow);
+        const std::vector<DrawnItem> &laser = printer.jobs.last().drawn;
+        const QList<QStringList> laserRows{{"1", "Grilled Fish & Chips Platter", "2", "1250.50", "2,501.00"},
+                                           {"2", "Tea", "12", "40.00", "480.00"}};
+        QCOMPARE(detailTexts(laser), laserRows);
+        QCOMPARE(drawnText(laser, "Label1"), QString("S#"));
+        QCOMPARE(drawnText(laser, "Function1"), QString("14"));
+        QCOMPARE(drawnText(laser, "Function3"), QString("2,981.00"));
+        QCOMPARE(drawnText(laser, "Label14"), QString("999.00"));
+
+        PrintSettings::setLaser(false);
+        PrintInvoice(5, LogRow);
+        const std::vector<DrawnItem> &thermal = printer.jobs.last().drawn;
+        const QList<QStringList> thermalRows{{"Grilled Fish & Chips Platter", "2", "1251", "2,501"},
+                                             {"Tea", "12", "40", "480"}};
+        QCOMPARE(detailTexts(thermal), thermalRows);
+        for (const DrawnItem &d : thermal)
+            QVERIFY2(d.text != "S#", "the thermal invoice has no S# column");
+        QCOMPARE(drawnText(thermal, "Function3"), QString("2,981.00"));
+        QCOMPARE(drawnText(thermal, "Function1"), QString("14"));
+    }
+
+    // The print setting's marks: on screen in the preview titled "Invoice",
+    // or straight to the printer without a preview; the layout by the
+    // laser mark.
+    void previewOrDirect_data()
+    {
+        QTest::addColumn<bool>("laser");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("laser, on screen") << true << false;
+        QTest::newRow("laser, direct") << true << true;
+        QTest::newRow("thermal, on screen") << false << false;
+        QTest::newRow("thermal, direct") << false << true;
+    }
+    void previewOrDirect()
+    {
+        QFETCH(bool, laser);
+        QFETCH(bool, direct);
+        FreshDatabase db;
+        addInvoice(7, "12");
+        addLine(7, 1, "Tea", 1, "12", "12");
+        RecordingPrinter printer;
+        PrintSettings::setLaser(laser);
+        PrintSettings::setDirect(direct);
+        ReportLayout &chosen = laser ? rptInvL() : rptInvT();
+        ReportLayout &other = laser ? rptInvT() : rptInvL();
+
+        PrintInvoice(7, LogRow);
+
+        QCOMPARE(printer.jobs.size(), direct ? 1 : 0);
+        QCOMPARE(previewShown(chosen), !direct);
+        QVERIFY(!previewShown(other));
+        if (direct) {
+            QCOMPARE(printer.jobs[0].layout, chosen.name());
+            QVERIFY(!printer.jobs[0].dialogOpen);
+            QCOMPARE(printer.jobs[0].pages, 1);
+        } else {
+            QCOMPARE(ReportPreview::find(chosen)->windowTitle(), QString("Invoice"));
+            QCOMPARE(detailTexts(drawnItems(chosen)).size(), 1);
+            QCOMPARE(drawnText(drawnItems(chosen), "Label24"), QString("7"));
+        }
+    }
+
+    // A number with no invoice row (the forecast of a new invoice): nothing
+    // printed, nothing shown, nothing said.
+    void noInvoiceRow()
+    {
+        FreshDatabase db;
+        addLine(8, 1, "Tea", 1, "12", "12"); // lines without their header
+        ScriptedMessageBoxes boxes;
+        RecordingPrinter printer;
+        for (bool direct : {true, false}) {
+            PrintSettings::setDirect(direct);
+            PrintInvoice(8, LogRow);
+        }
+        QCOMPARE(printer.jobs.size(), 0);
+        QVERIFY(!previewShown(rptInvL()));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // A failing printer reaches the caller, whose window action shows it.
+    void printerFailureReachesTheCaller()
+    {
+        FreshDatabase db;
+        addInvoice(9, "12");
+        RecordingPrinter printer;
+        printer.failure = "The printer is out of paper.";
+        QVERIFY_THROWS_EXCEPTION(PrintError, PrintInvoice(9, LogRow));
+    }
+
+    // A thousand lines go on over further pages, each with the column heads;
+    // the footer follows the last line.
+    void longInvoice()
+    {
+        FreshDatabase db;
+        addInvoice(10, "1000");
+        {
+            Transaction tx(Conn);
+            for (int i = 1; i <= 1000; ++i)
+                addLine(10, i, QString("Item %1").arg(i), 1, "1", "1");
+            tx.commit();
+        }
+        RecordingPrinter printer;
+        for (bool laser : {true, false}) {
+            PrintSettings::setLaser(laser);
+            PrintInvoice(10, LogRow);
+            const RecordingPrinter::Job &job = printer.jobs.last();
+            QVERIFY(job.pages > 10);
+            int heads = 0;
+            for (const DrawnItem &d : job.drawn)
+                heads += d.name == "Label5"; // "Item Description"
+            QCOMPARE(heads, job.pages);
+            QCOMPARE(detailTexts(job.drawn).size(), 1000);
+            QCOMPARE(drawnText(job.drawn, "Function3"), QString("1,000.00"));
+        }
+    }
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+QTEST_MAIN(TstInvoicePrint)
+#include "tst_invoiceprint.moc"
