@@ -266,7 +266,8 @@ private slots:
         ScriptedMessageBoxes boxes;
         frmMD md;
         md.show();
-        frmMD::EnableToolbar();
+        frmMD::EnableToolbar(); // as a sign-in leaves them
+        frmMD::EnableDatabaseEntries();
         auto *launcher = new frmMain;
         WindowHost::showChild(launcher);
 
@@ -973,6 +974,8 @@ private slots:
         QCOMPARE(rows(stored), expected);
     }
 
+    // The category key shown is a forecast too: the category takes the key
+    // free at the moment of writing.
     void anotherWorkstationTookTheCategoryKey()
     {
         FreshDatabase db;
@@ -986,19 +989,16 @@ private slots:
         }
         win.type("Text3", "Food");
         win.press(0, Save);
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.last().text,
-                 QStringLiteral("Category ID 1 is already used by another category. Press New to take the next free "
-                                "ID, please."));
-        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|theirs"});
-        // New takes the next free key, and Save then stores the category.
-        win.press(0, New);
+        QCOMPARE(boxes.count(), 0);
         QCOMPARE(win.text("Text1"), QStringLiteral("2"));
-        win.type("Text3", "Food");
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+                 (QStringList{"1|Drinks|theirs", "2|Food|.."}));
+        // Saving again updates our category.
+        win.type("Text2", "hot");
         win.press(0, Save);
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"), (QStringList{"1|Drinks", "2|Food"}));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+                 (QStringList{"1|Drinks|theirs", "2|Food|hot"}));
     }
 
     // Edit, Delete, and meanwhile another workstation stores a row under the

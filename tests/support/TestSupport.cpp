@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <sodium.h>
 
 namespace TestSupport {
 
@@ -144,6 +145,19 @@ void requireUsableFont()
     const QFont f = QApplication::font();
     QVERIFY2(!QFontInfo(f).family().isEmpty() && QFontMetrics(f).inFont(QChar('A')),
              "no usable font: apt-get install fonts-dejavu-core fonts-liberation");
+}
+
+QString earlierReleaseHash(const QString &password)
+{
+    if (sodium_init() < 0)
+        qFatal("libsodium did not start");
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN)
+        != 0)
+        qFatal("no memory to hash a password");
+    return QString::fromLatin1(out);
 }
 
 } // namespace TestSupport

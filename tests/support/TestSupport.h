@@ -115,4 +115,8 @@ template <class T = QWidget> T *control(const QObject *window, const QString &na
     return found;
 }
 
+// A password hash as earlier releases made it: of the password exactly as
+// typed (letter case and blanks kept), not of its normalised form.
+QString earlierReleaseHash(const QString &password);
+
 } // namespace TestSupport
