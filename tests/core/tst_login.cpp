@@ -370,6 +370,30 @@ private slots:
         QVERIFY(VerifyPassword(stored.toUpper(), hash) || (earlier && !signsIn));
     }
 
+    // A name with a control character in it reaches neither the database
+    // nor a workstation file.
+    void aControlCharacterIsRefused()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Omar", "pw");
+        Conn.close();
+        p.start();
+        frmLogin *l = p.login();
+        l->Text2->setText(QStringLiteral("Om") + QChar(0) + "ar"); // as a paste puts it there
+        QTest::keyClicks(l->Text3, "pw");
+        QTest::keyClick(l->Text3, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        QVERIFY2(p.boxes.last().text.contains("cannot be stored"), qPrintable(p.boxes.last().text));
+        QCOMPARE(QApplication::focusWidget(), l->Text2);
+        QVERIFY(!Conn.isOpen());
+        QCOMPARE(CurUID, 0);
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QTest::mouseClick(l->Image4, Qt::LeftButton);
+        QCOMPARE(p.boxes.count(), 2);
+        QVERIFY(!Conn.isOpen());
+    }
+
     void theNameIgnoresLetterCase()
     {
         Program p;
@@ -569,6 +593,48 @@ private slots:
         QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
         QCOMPARE(p.passwordQuestions, 2);
         QVERIFY(Conn.isOpen());
+    }
+
+    // The embedded database holds the password hashes: its folder and file
+    // are the user's alone from the first start on, and an earlier release's
+    // open ones are closed. The workstation files keep the user's umask.
+    void theEmbeddedDatabaseIsPrivate()
+    {
+        if (engineUnderTest() != Engine::SQLite)
+            QSKIP("the embedded database only");
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions ownerFolder = owner | QFile::ExeOwner;
+        auto mode = [](const QString &path) {
+            return QFileInfo(path).permissions()
+                   & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                      | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        };
+        Program p;
+        SignInDatabase db(false);
+        p.start();
+        p.signIn(db.serverName(), "Admin", "x");
+        QVERIFY(Conn.isOpen());
+        const QString file = Startup::EmbeddedFilePath();
+        QCOMPARE(mode(file), owner);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), ownerFolder);
+        QVERIFY(QFileInfo::exists(file + "-wal"));
+        QCOMPARE(mode(file + "-wal"), owner);
+        {
+            QFile reference(Startup::ConfigFile("reference"));
+            QVERIFY(reference.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(mode(Startup::ConfigFile(Startup::ServerFile)), mode(Startup::ConfigFile("reference")));
+
+        // Left open to others by an earlier release: closed at the next start.
+        Conn.close();
+        QFile::setPermissions(file, owner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(QFileInfo(file).absolutePath(), ownerFolder | QFile::ReadOther | QFile::ExeOther);
+        p.boxes.clear();
+        p.signIn(db.serverName(), "Admin", "x");
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(mode(file), owner);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), ownerFolder);
+        QCOMPARE(p.passwordQuestions, 1);
     }
 
     void theShortcutCreatesANewEmbeddedDatabase()
