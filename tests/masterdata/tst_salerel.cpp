@@ -1276,7 +1276,7 @@ private slots:
         addCategory(1, "Drinks");
         ScriptedMessageBoxes boxes;
         Window win(MasterPage::MenuItems);
-        const QString code = QStringLiteral("Café🍵CRÈME"); // ten as seen
+        const QString code = QStringLiteral("Cafe\u0301\U0001F375CRE\u0300ME"); // ten as seen
         QLineEdit *b = win.box("Text17");
         QTest::mouseClick(b, Qt::LeftButton);
         QGuiApplication::clipboard()->setText(code);
