@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -686,7 +687,12 @@ private slots:
         answer([&](QDialog *d) {
             auto *fd = qobject_cast<QFileDialog *>(d);
             QVERIFY(fd);
-            fd->selectFile(dir.filePath("exported"));
+            // Typed into the name box, as a user does: a name chosen by
+            // selectFile() may lose against the name the dialog proposed
+            // while the dialog still reads the folder.
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(dir.filePath("exported"));
             QMetaObject::invokeMethod(fd, &QDialog::accept);
         });
         QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
