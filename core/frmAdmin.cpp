@@ -411,6 +411,10 @@ void frmAdmin::Command5_Click()
     if (!Msg::askYesNo(QStringLiteral("Are you sure to delete this user?"), QStringLiteral("Mediral"),
                        Msg::Answer::No, Msg::Icon::Question, this))
         return;
+    // Only a stored user shown on the page: a number merely proposed for a
+    // new user may meanwhile belong to another workstation's new user.
+    if (!m_holdsStoredUser)
+        return;
     const int uid = userNumber();
     Transaction tx(Conn);
     Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});

@@ -837,6 +837,16 @@ private slots:
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
         QCOMPARE(storedRights(4), zeros());
         QCOMPARE(boxes.count(), 0);
+
+        // Delete takes only a stored user shown on the page, never a number
+        // merely proposed, which another workstation may have taken.
+        a.click("Command4");
+        QCOMPARE(a.text("Text2"), QStringLiteral("5"));
+        addUser(5, "Someone else's", "s");
+        boxes.answerNext(Msg::Answer::Yes);
+        a.click("Command5");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(CountRows("USR", "UID=?", {5}), 1);
     }
 
     // Two workstations add users at the same moment, round after round: the
