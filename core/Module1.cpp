@@ -2,10 +2,11 @@
 #include "EncodeModule.h"
 #include "NumberText.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QThread>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 Connection Conn;
@@ -21,7 +22,9 @@ bool adminPWStored = false;
 std::optional<QString> storedAdminPW()
 {
     const Value stored = LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4});
-    if (stored.isNull() || stored.isEmpty())
+    // An empty text is the stored form of no password at all (even the empty
+    // password is stored as "AA=="): damaged, like NULL.
+    if (stored.isNull() || stored.isEmpty() || stored.toText().trimmed().isEmpty())
         return std::nullopt;
     try {
         return TextFromDecoded(DecodeBase64(stored.toText()));
@@ -89,15 +92,28 @@ int CountRows(const QString &Table, const QString &Condition, const Params &para
     return rs.next() ? int(rs.value(0).toInt()) : 0;
 }
 
-int NextID(const QString &Table, const QString &Field)
+namespace {
+// The highest key of Table plus one, on connection `c`; 1 for an empty table.
+int nextKey(Connection &c, const QString &Table, const QString &Field)
 {
-    RecordSet rs = Conn.query(QStringLiteral("SELECT max(%1) FROM %2").arg(Field, Table));
+    RecordSet rs = c.query(QStringLiteral("SELECT max(%1) FROM %2").arg(Field, Table));
     if (!rs.next())
         return 1;
     const Value top = rs.value(0);
     if (top.isNull())
         return 1;
-    return (top.toDecimal() + 1).toInt32(Rounding::HalfEven);
+    const Decimal next = top.toDecimal() + 1;
+    if (next > Decimal(std::numeric_limits<int32_t>::max()))
+        throw std::runtime_error(QStringLiteral("No new number is left in the table %1: its highest number is %2.")
+                                     .arg(Table, top.toText())
+                                     .toStdString());
+    return next.toInt32(Rounding::HalfEven);
+}
+} // namespace
+
+int NextID(const QString &Table, const QString &Field)
+{
+    return nextKey(Conn, Table, Field);
 }
 
 RecordSet OpenRecordset(const QString &SQL, const Params &params)
@@ -156,34 +172,41 @@ int DigitKeyFilter(int KeyAscii)
     return 0;
 }
 
-namespace {
-class DigitsOnly : public QObject {
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const QString text = key->text();
-            // Keys that type nothing (arrows, Delete, Home) are no key presses
-            // of a text box and pass.
-            if (!text.isEmpty() && DigitKeyFilter(text.at(0).unicode()) == 0)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
-
-void AcceptDigitsOnly(QLineEdit *box)
-{
-    box->installEventFilter(new DigitsOnly(box));
-}
-
 int LeadingKey(const QString &itemText)
 {
     return ReadNumber(itemText).toInt32(Rounding::TowardZero);
+}
+
+int InsertUnderNewKey(Connection &c, const QString &Table, const QString &Field, const std::function<void(int key)> &write)
+{
+    // Inside a transaction of the caller's a failed statement cannot be
+    // undone alone: one attempt, and its failure goes to the caller.
+    const bool retry = !c.inTransaction();
+    constexpr int Attempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        int key = 0;
+        try {
+            Transaction tx(c);
+            key = nextKey(c, Table, Field);
+            write(key);
+            tx.commit();
+            return key;
+        } catch (const DbError &) {
+            // Rolled back. Another workstation may have written a row under
+            // the same key meanwhile: then the next key is taken. Any other
+            // failure is the caller's.
+            if (!retry || key == 0)
+                throw;
+            RecordSet rs = c.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(Table, Field), {key});
+            if (!rs.next() || rs.value(0).toInt() == 0)
+                throw;
+        }
+        if (attempt == Attempts)
+            throw std::runtime_error("The record could not be saved: other workstations kept taking its new number "
+                                     "meanwhile. Please save it again.");
+        // Two workstations that clashed once should not meet again at once.
+        QThread::msleep(QRandomGenerator::global()->bounded(1u, 2u + unsigned(std::min(attempt, 20))));
+    }
 }
 
 // ------------------------------------------------------------------ files --

@@ -9,9 +9,11 @@
 #include "ComboBox.h"
 #include "Connection.h"
 #include "FlexGrid.h"
+#include "TypedText.h"
 #include "Value.h"
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -21,8 +23,9 @@ extern Connection Conn;
 
 // The login type: true for "Server", false for "Client".
 extern bool IsServerLogin;
-// The signed-in user: 0 and empty before a sign-in. CurUserPW is the user's
-// stored password hash (never the password).
+// The signed-in user: 0 and empty before a sign-in. CurUserPW is the password
+// as typed at sign-in, trimmed, held in memory only (the database keeps a
+// hash); the password change window compares the old password with it.
 extern int CurUID;
 extern QString CurUserName;
 extern QString CurUserPW;
@@ -62,10 +65,18 @@ void FillCombo(const QString &SQL, ComboBox &Combo, const Params &params = {});
 // Digits, Backspace (8) and Enter (13) pass unchanged; every other key code
 // gives 0, which cancels the key.
 int DigitKeyFilter(int KeyAscii);
-// Makes an entry box take only what DigitKeyFilter lets through.
-void AcceptDigitsOnly(QLineEdit *box);
 // The key at the front of a combo item ("12      Tea" -> 12); 0 when none.
 int LeadingKey(const QString &itemText);
+
+// Writes a new row of Table under a new key, the highest Field plus one read
+// inside the transaction that writes it: `write(key)` runs the statements.
+// When another workstation wrote a row under that key first, everything is
+// rolled back and written again under the next key, until it succeeds; after
+// many clashes in a row it gives up with a plain message (std::runtime_error).
+// Returns the key the row was written under. Other failures throw as they
+// come (DbError). Inside a transaction of the caller's there is no retry.
+int InsertUnderNewKey(Connection &c, const QString &Table, const QString &Field,
+                      const std::function<void(int key)> &write);
 
 // ------------------------------------------------------------------ files --
 

@@ -68,6 +68,34 @@ void removeEmbeddedFiles(const QString &file)
         QFile::remove(file + suffix);
 }
 
+// The embedded database holds the password hashes and the administrator
+// password's stored form: its folder is the user's alone (0700), and so are
+// the file and SQLite's companion files (0600), which SQLite creates with the
+// file's own mode. Made so before SQLite opens the file, and tightened when an
+// earlier release left them open to others. The folders above keep the
+// user's umask.
+void protectEmbeddedFile(const QString &file)
+{
+    const QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner;
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, folderMode);
+    }
+    QFile::setPermissions(folder, folderMode);
+    if (!info.exists()) {
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, fileMode))
+            f.close();
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")})
+        if (QFileInfo::exists(file + suffix))
+            QFile::setPermissions(file + suffix, fileMode);
+}
+
 // Opens the embedded file; a file that is new (or was never prepared) is
 // prepared after asking for the first administrator password. False when the
 // user cancels the question (nothing is left behind then).
@@ -75,6 +103,7 @@ bool openEmbedded(QWidget *parent)
 {
     const QString file = EmbeddedFilePath();
     const bool existed = QFileInfo::exists(file);
+    protectEmbeddedFile(file);
     Conn.openEmbedded(file);
     if (Schema::isPrepared(Conn))
         return true;

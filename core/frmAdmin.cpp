@@ -7,6 +7,9 @@
 #include "NumberText.h"
 #include "Passwords.h"
 #include "ReportLayout.h"
+#include "UserAccounts.h"
+#include "WindowAction.h"
+#include "frmMD.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -96,7 +99,7 @@ frmAdmin::frmAdmin(QWidget *parent) : QWidget(parent)
     SST->addTab(buildRightsPage(), QStringLiteral("User Rights"));
     SST->setCurrentIndex(0);
     SST->hide();
-    connect(SST, &QTabWidget::currentChanged, this, &frmAdmin::SST_Click);
+    connect(SST, &QTabWidget::currentChanged, this, [this](int page) { RunAction(this, [&] { SST_Click(page); }); });
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(Frame2, 0, Qt::AlignTop);
@@ -131,9 +134,9 @@ void frmAdmin::buildGate()
     buttons->addWidget(Command2);
     v->addLayout(buttons);
 
-    connect(Text1, &QLineEdit::returnPressed, this, &frmAdmin::Command1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmAdmin::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmAdmin::Command2_Click);
+    ConnectAction(Text1, &QLineEdit::returnPressed, this, &frmAdmin::Command1_Click);
+    ConnectAction(Command1, &QPushButton::clicked, this, &frmAdmin::Command1_Click);
+    ConnectAction(Command2, &QPushButton::clicked, this, &frmAdmin::Command2_Click);
 }
 
 QWidget *frmAdmin::buildUsersPage()
@@ -199,11 +202,11 @@ QWidget *frmAdmin::buildUsersPage()
     // Enter moves on to the next box, from the password box to "&Save".
     for (QLineEdit *b : {Text2, Text3, Text4, Text5, Text6})
         connect(b, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    connect(Command3, &QPushButton::clicked, this, &frmAdmin::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmAdmin::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &frmAdmin::Command5_Click);
-    connect(Check33, &QCheckBox::toggled, this, &frmAdmin::Check33_Click);
-    connect(GRD, &FlexGrid::DblClick, this, &frmAdmin::GRD_DblClick);
+    ConnectAction(Command3, &QPushButton::clicked, this, &frmAdmin::Command3_Click);
+    ConnectAction(Command4, &QPushButton::clicked, this, &frmAdmin::Command4_Click);
+    ConnectAction(Command5, &QPushButton::clicked, this, &frmAdmin::Command5_Click);
+    ConnectAction(Check33, &QCheckBox::toggled, this, &frmAdmin::Check33_Click);
+    ConnectAction(GRD, &FlexGrid::DblClick, this, &frmAdmin::GRD_DblClick);
     return page;
 }
 
@@ -231,8 +234,8 @@ QWidget *frmAdmin::buildAdminLoginPage()
     layout->addLayout(buttons);
     layout->addStretch();
 
-    connect(Command6, &QPushButton::clicked, this, &frmAdmin::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmAdmin::Command7_Click);
+    ConnectAction(Command6, &QPushButton::clicked, this, &frmAdmin::Command6_Click);
+    ConnectAction(Command7, &QPushButton::clicked, this, &frmAdmin::Command7_Click);
     return page;
 }
 
@@ -263,7 +266,7 @@ QWidget *frmAdmin::buildRightsPage()
             box->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(ArrayNames[c])).arg(i));
             Chk[c][size_t(i)] = box;
             grid->addWidget(box, i + 1, c + 1, Qt::AlignCenter);
-            connect(box, &QCheckBox::toggled, this, [this, c, i] { Chk_Click(c, i); });
+            ConnectAction(box, &QCheckBox::toggled, this, [this, c, i] { Chk_Click(c, i); });
         }
     }
     for (int s = 1; s <= 8; ++s)
@@ -289,8 +292,8 @@ QWidget *frmAdmin::buildRightsPage()
         for (int i = 1; i <= 8; ++i)
             chain(Chk[c][size_t(i)]);
 
-    connect(Combo1, &ComboBox::Click, this, &frmAdmin::Combo1_Click);
-    connect(Command8, &QPushButton::clicked, this, &frmAdmin::Command8_Click);
+    ConnectAction(Combo1, &ComboBox::Click, this, &frmAdmin::Combo1_Click);
+    ConnectAction(Command8, &QPushButton::clicked, this, &frmAdmin::Command8_Click);
     return page;
 }
 
@@ -312,14 +315,13 @@ void frmAdmin::fillUserList()
 
 void frmAdmin::Form_Load()
 {
-    try {
-        ClearAll();
+    // Each step stands alone: one that fails is shown and the next runs.
+    RunAction(this, [this] { ClearAll(); });
+    RunAction(this, [this] {
         fillUserList();
         GRD->setColWidth(2, 2000);
         GRD->setColWidth(3, 2000);
-    } catch (const DbError &e) {
-        showDbError(e.message());
-    }
+    });
     // The gate always compares with the password stored now.
     LoadAdminPW();
 }
@@ -328,6 +330,7 @@ void frmAdmin::ClearAll()
 {
     for (QLineEdit *b : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9})
         b->clear();
+    m_holdsStoredUser = false;
     Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
 }
 
@@ -337,6 +340,8 @@ void frmAdmin::Command1_Click()
 {
     if (AdminPasswordMatches(Text1->text())) {
         SST->setVisible(true);
+        // The administrator may now use the main window's entries too.
+        frmMD::EnableDatabaseEntries();
         return;
     }
     Msg::inform(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"), Msg::Icon::Critical,
@@ -353,55 +358,51 @@ void frmAdmin::Command2_Click()
 
 void frmAdmin::Command3_Click()
 {
-    try {
-        if (Text2->text().trimmed().isEmpty())
-            Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
-        if (Text3->text().trimmed().isEmpty()) {
-            Msg::inform(QStringLiteral("Enter User Name Please"), QStringLiteral("Name"), Msg::Icon::Critical, this);
-            Text3->setFocus();
-            return;
-        }
-        if (Text4->text().trimmed().isEmpty())
-            Text4->setText(QStringLiteral("ABC"));
-        if (Text5->text().trimmed().isEmpty())
-            Text5->setText(QStringLiteral("00"));
-
-        const int uid = userNumber();
-        const QString name = Text3->text().trimmed();
-        const QString details = Text4->text().trimmed();
-        const QString login = Text5->text().trimmed();
-        const QString password = Text6->text(); // blanks kept
-        // Hashing takes a moment on purpose: do it before the transaction.
-        const QString hash = HashPassword(password);
-
-        Transaction tx(Conn);
-        const bool found = CountRows(QStringLiteral("USR"), QStringLiteral("UID=?"), {uid}) > 0;
-        if (!found) {
-            Conn.exec(QStringLiteral("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?, ?, ?, ?, ?)"),
-                      {uid, name, details, login, hash});
-            ADDRights(uid);
-        } else if (password.isEmpty()) {
-            // An empty box keeps the stored password.
-            Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=? WHERE UID=?"),
-                      {name, details, login, uid});
-        } else {
-            Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=?, PW=? WHERE UID=?"),
-                      {name, details, login, hash, uid});
-        }
-        tx.commit();
-        fillUserList();
-    } catch (const DbError &e) {
-        showDbError(e.message());
+    if (Text2->text().trimmed().isEmpty())
+        Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
+    if (Text3->text().trimmed().isEmpty()) {
+        Msg::inform(QStringLiteral("Enter User Name Please"), QStringLiteral("Name"), Msg::Icon::Critical, this);
+        Text3->setFocus();
+        return;
     }
+    if (!CheckTypedText(this, {Text3, Text4, Text5, Text6}))
+        return;
+    if (Text4->text().trimmed().isEmpty())
+        Text4->setText(QStringLiteral("ABC"));
+    if (Text5->text().trimmed().isEmpty())
+        Text5->setText(QStringLiteral("00"));
+
+    const QString name = Text3->text().trimmed();
+    const QString details = Text4->text().trimmed();
+    const QString login = Text5->text().trimmed();
+    const QString password = Text6->text();
+    // Hashing takes a moment on purpose: done before any transaction.
+    const QString hash = HashPassword(password);
+
+    // Only a user chosen from the list (or saved here just now) is updated;
+    // anything else is a new user, under the number free at the moment of
+    // writing: the number shown is only a forecast.
+    bool updated = false;
+    if (m_holdsStoredUser) {
+        const int uid = userNumber();
+        updated = password.isEmpty()
+                      // An empty box keeps the stored password.
+                      ? Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=? WHERE UID=?"),
+                                  {name, details, login, uid}) > 0
+                      : Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=?, PW=? WHERE UID=?"),
+                                  {name, details, login, hash, uid}) > 0;
+    }
+    if (!updated) {
+        // A user deleted meanwhile at another workstation is stored anew.
+        Text2->setText(QString::number(AddUser(Conn, name, details, login, hash)));
+        m_holdsStoredUser = true;
+    }
+    fillUserList();
 }
 
 void frmAdmin::Command4_Click()
 {
-    try {
-        ClearAll();
-    } catch (const DbError &e) {
-        showDbError(e.message());
-    }
+    ClearAll();
 }
 
 void frmAdmin::Command5_Click()
@@ -410,16 +411,18 @@ void frmAdmin::Command5_Click()
     if (!Msg::askYesNo(QStringLiteral("Are you sure to delete this user?"), QStringLiteral("Mediral"),
                        Msg::Answer::No, Msg::Icon::Question, this))
         return;
+    // Only a stored user shown on the page: a number merely proposed for a
+    // new user may meanwhile belong to another workstation's new user.
+    if (!m_holdsStoredUser)
+        return;
     const int uid = userNumber();
-    try {
-        Transaction tx(Conn);
-        Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});
-        Conn.exec(QStringLiteral("DELETE FROM UsrRight WHERE UID=?"), {uid});
-        tx.commit();
-        fillUserList();
-    } catch (const DbError &e) {
-        showDbError(e.message());
-    }
+    Transaction tx(Conn);
+    Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});
+    Conn.exec(QStringLiteral("DELETE FROM UsrRight WHERE UID=?"), {uid});
+    tx.commit();
+    // The boxes keep the deleted user; saving them makes a new user.
+    m_holdsStoredUser = false;
+    fillUserList();
 }
 
 void frmAdmin::GRD_DblClick()
@@ -431,6 +434,7 @@ void frmAdmin::GRD_DblClick()
     Text3->setText(GRD->TextMatrix(row, 2));
     Text4->setText(GRD->TextMatrix(row, 3));
     Text5->setText(GRD->TextMatrix(row, 4));
+    m_holdsStoredUser = true;
     // The stored password is a hash and never shown: the box stays empty,
     // and saving with it empty keeps the password.
     Text6->clear();
@@ -461,6 +465,8 @@ void frmAdmin::Command6_Click()
         Text7->setFocus();
         return;
     }
+    if (!CheckTypedText(this, {Text8, Text9}))
+        return;
     if (Text8->text() != Text9->text()) {
         Msg::inform(QStringLiteral("Confirm password does not match. Retry it please"), QStringLiteral("Password"),
                     Msg::Icon::Critical, this);
@@ -546,10 +552,7 @@ void frmAdmin::USRLoad()
 
 void frmAdmin::ADDRights(int UID)
 {
-    Transaction tx(Conn);
-    for (int sect = 1; sect <= 8; ++sect)
-        ADDRights2(UID, quint8(sect));
-    tx.commit();
+    AddRightsRows(Conn, UID);
 }
 
 void frmAdmin::ADDRights2(int UID, quint8 Sect)

@@ -78,6 +78,10 @@ private:
     int userNumber() const;  // the number in Text2
     void showDbError(const QString &message);
 
+    // Whether the users page shows a stored user (chosen from the list or
+    // saved just now), which Save updates; otherwise Save adds a new user.
+    bool m_holdsStoredUser = false;
+
     // Rights columns in the order the page shows them.
     enum RightsColumn { ColS, ColD, ColR, ColE, ColA, ColumnCount };
 

@@ -4,6 +4,7 @@
 #include "Module1.h"
 #include "MessageBox.h"
 #include "Passwords.h"
+#include "WindowAction.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -96,8 +97,8 @@ frmChangePW::frmChangePW(QWidget *parent)
     setTabOrder(Command1, Command2);
     setFocusProxy(Text3);
 
-    connect(Command1, &QPushButton::clicked, this, &frmChangePW::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmChangePW::Command2_Click);
+    ConnectAction(Command1, &QPushButton::clicked, this, &frmChangePW::Command1_Click);
+    ConnectAction(Command2, &QPushButton::clicked, this, &frmChangePW::Command2_Click);
 
     Form_Load();
 }
@@ -124,11 +125,8 @@ void frmChangePW::showEvent(QShowEvent *event)
 
 void frmChangePW::Command1_Click()
 {
-    // Without a signed-in user there is no stored hash: only an empty old
-    // password gets past, and the update below then finds no row.
-    const QString old = Text3->text();
-    const bool oldMatches = CurUserPW.isEmpty() ? old.isEmpty() : VerifyPassword(old, CurUserPW);
-    if (!oldMatches) {
+    // Exactly the password typed at sign-in: letter case and blanks count.
+    if (Text3->text() != CurUserPW) {
         Msg::inform(QStringLiteral("Previous Password Invalid. Retype it again please."), Title, Msg::Icon::Critical,
                     this);
         Text3->setFocus();
@@ -140,17 +138,19 @@ void frmChangePW::Command1_Click()
         Text2->setFocus();
         return;
     }
+    if (!CheckTypedText(this, {Text1, Text2}))
+        return;
 
     const QString newHash = HashPassword(Text2->text());
+    // The row of this user, and only while it still holds the old password:
+    // changed at another workstation meanwhile, it is left alone.
     int changed = 0;
-    try {
-        // Only while the row still holds the hash read at sign-in.
+    const QString stored = LookupValue(QStringLiteral("USR"), QStringLiteral("PW"), QStringLiteral("UID=? AND Name=?"),
+                                       {CurUID, Label6->text()})
+                               .toText();
+    if (!stored.isEmpty() && (VerifyPassword(Text3->text(), stored) || VerifyEarlierPassword(Text3->text(), stored)))
         changed = Conn.exec(QStringLiteral("UPDATE USR SET PW=? WHERE PW=? AND Name=? AND UID=?"),
-                            {newHash, CurUserPW, Label6->text(), CurUID});
-    } catch (const DbError &e) {
-        Msg::inform(e.message(), Title, Msg::Icon::Critical, this);
-        return;
-    }
+                            {newHash, stored, Label6->text(), CurUID});
     if (changed == 0) {
         const QString why = CurUID == 0
                                 ? QStringLiteral("No user is signed in, so no password was changed.")
@@ -159,7 +159,7 @@ void frmChangePW::Command1_Click()
         Msg::inform(why, Title, Msg::Icon::Critical, this);
         return;
     }
-    CurUserPW = newHash;
+    CurUserPW = Text2->text();
     Msg::inform(QStringLiteral("Password changed successfully."), Title, Msg::Icon::Information, this);
 }
 

@@ -4,10 +4,10 @@
 // Text1 the new one and Text2 its confirmation; Command1 "Save",
 // Command2 "Close" (closes and frees the window).
 //
-// The old password is checked against the hash read at sign-in (CurUserPW).
-// The row is changed only while it still holds that hash, so a password
-// changed meanwhile at another workstation is not overwritten; the window
-// then says that nothing was changed.
+// The old password is compared exactly with the password typed at sign-in
+// (CurUserPW). The row is changed only while its stored hash still matches
+// that old password, so a password changed meanwhile at another workstation
+// is not overwritten; the window then says that nothing was changed.
 
 #include <QWidget>
 

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "ReportLayout.h"
 #include "Schema.h"
+#include "WindowAction.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -144,12 +145,12 @@ frmDataClear::frmDataClear(QWidget *parent)
     setTabOrder(WanButton5, Check3);
     setFocusProxy(Text3);
 
-    connect(Text3, &QLineEdit::returnPressed, this, &frmDataClear::WanButton1_Click);
-    connect(WanButton1, &QPushButton::clicked, this, &frmDataClear::WanButton1_Click);
-    connect(WanButton2, &QPushButton::clicked, this, &frmDataClear::WanButton2_Click);
-    connect(WanButton5, &QPushButton::clicked, this, &frmDataClear::WanButton5_Click);
+    ConnectAction(Text3, &QLineEdit::returnPressed, this, &frmDataClear::WanButton1_Click);
+    ConnectAction(WanButton1, &QPushButton::clicked, this, &frmDataClear::WanButton1_Click);
+    ConnectAction(WanButton2, &QPushButton::clicked, this, &frmDataClear::WanButton2_Click);
+    ConnectAction(WanButton5, &QPushButton::clicked, this, &frmDataClear::WanButton5_Click);
 
-    Form_Load();
+    RunAction(this, [this] { Form_Load(); });
 }
 
 frmDataClear::~frmDataClear() = default;

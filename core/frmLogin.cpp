@@ -6,7 +6,8 @@
 #include "MessageBox.h"
 #include "ModUserRight.h"
 #include "Module1.h"
-#include "Passwords.h"
+#include "UserAccounts.h"
+#include "WindowAction.h"
 #include "Startup.h"
 #include "SystemInfo.h"
 #include "ToolbarPictures.h"
@@ -65,15 +66,6 @@ QLabel *pictureLabel(QWidget *parent, const char *name, const QPixmap &pm)
     l->setPixmap(pm);
     l->setFixedSize(pm.size());
     return l;
-}
-
-// The text without the blanks at its start (trimmed() takes both ends).
-QString withoutLeadingBlanks(const QString &text)
-{
-    qsizetype lead = 0;
-    while (lead < text.size() && text.at(lead).isSpace())
-        ++lead;
-    return text.mid(lead);
 }
 
 // The panel's background picture: a soft evening sky over a counter, with a
@@ -265,10 +257,10 @@ frmLogin::frmLogin(QWidget *parent)
     setTabOrder(Text2, Text1);
     setTabOrder(Text1, Command1);
 
-    connect(Command1, &QPushButton::clicked, this, &frmLogin::Command1_Click);
+    ConnectAction(Command1, &QPushButton::clicked, this, &frmLogin::Command1_Click);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { Text2->setFocus(Qt::OtherFocusReason); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(Qt::OtherFocusReason); });
-    connect(Text3, &QLineEdit::returnPressed, this, &frmLogin::Command1_Click);
+    ConnectAction(Text3, &QLineEdit::returnPressed, this, &frmLogin::Command1_Click);
     for (QObject *o : {static_cast<QObject *>(Text1), static_cast<QObject *>(Label10),
                        static_cast<QObject *>(Label7), static_cast<QObject *>(Image4)})
         o->installEventFilter(this);
@@ -340,13 +332,13 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
                 Text1_LostFocus();
         }
     } else if (click && watched == Label10) {
-        Label10_Click();
+        RunAction(this, [this] { Label10_Click(); });
         return true;
     } else if (click && watched == Label7) {
-        Label7_Click();
+        RunAction(this, [this] { Label7_Click(); });
         return true;
     } else if (click && watched == Image4) {
-        Image4_Click();
+        RunAction(this, [this] { Image4_Click(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -407,6 +399,8 @@ bool frmLogin::saveFile(const QString &name, const QString &line)
 
 void frmLogin::Command1_Click()
 {
+    if (!CheckTypedText(this, {Text1, Text2, Text3}))
+        return;
     IsServerLogin = Label10->text() == QLatin1String("Server");
     if (!Startup::OpenConn(Text1->text(), IsServerLogin, this)) {
         Text3->setFocus(Qt::OtherFocusReason);
@@ -433,6 +427,7 @@ void frmLogin::Command1_Click()
     }
 
     frmMD::EnableToolbar();
+    frmMD::EnableDatabaseEntries();
     WindowHost::showChild(new frmMain);
     m_signedIn = true;
     close();
@@ -442,30 +437,16 @@ bool frmLogin::VerifyUser()
 {
     const QString name = Text2->text().trimmed();
     const QString password = Text3->text().trimmed();
-    // The administration window stores a password as typed, trailing blanks
-    // included; so when blanks were typed after the password, it is also
-    // tried with them (leading blanks never count).
-    const QString typed = withoutLeadingBlanks(Text3->text());
-    struct Match {
-        int uid;
-        QString name, hash;
-    };
-    QList<Match> matches;
-    RecordSet rs = Conn.query(QStringLiteral("SELECT UID, Name, PW FROM USR WHERE Name=? ORDER BY UID"), {name});
-    while (rs.next()) {
-        const QString hash = rs.value(2).toText();
-        if (VerifyPassword(password, hash) || (typed != password && VerifyPassword(typed, hash)))
-            matches.append({int(rs.value(0).toInt()), rs.value(1).toText(), hash});
-    }
-
-    if (matches.size() == 1) {
-        CurUserName = matches.first().name;
-        CurUserPW = matches.first().hash;
-        UserRights(matches.first().uid);
-        CurUID = matches.first().uid;
+    const SignInMatch match = MatchUser(Conn, name, Text3->text());
+    if (match.count == 1) {
+        // The rights first: should reading them fail, no user is half set.
+        UserRights(match.uid);
+        CurUserName = match.name;
+        CurUserPW = password;
+        CurUID = match.uid;
         return true;
     }
-    if (matches.isEmpty()) {
+    if (match.count == 0) {
         CurUserName.clear();
         CurUserPW.clear();
         Text3->selectAll();
@@ -476,6 +457,8 @@ bool frmLogin::VerifyUser()
 
 void frmLogin::Image4_Click()
 {
+    if (!CheckTypedText(this, {Text1, Text2}))
+        return;
     IsServerLogin = Label10->text() == QLatin1String("Server");
     if (!Startup::OpenConn(Text1->text(), IsServerLogin, this))
         return;

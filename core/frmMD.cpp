@@ -7,6 +7,7 @@
 #include "PrintSettings.h"
 #include "Startup.h"
 #include "ToolbarPictures.h"
+#include "WindowAction.h"
 #include "WindowHost.h"
 
 #include <QAction>
@@ -93,6 +94,10 @@ frmMD::frmMD(QWidget *parent)
 
     buildMenus();
     buildToolbar();
+    // Until a user signs in (or the administrator gate opens) nobody may
+    // read or change the data through the menus.
+    for (QAction *a : databaseEntries())
+        a->setEnabled(false);
 
     // No print-setting entry is checked until the launcher reads the
     // settings: the printing then uses the thermal layout, on screen.
@@ -201,25 +206,32 @@ void frmMD::buildMenus()
     mnuVexlin = bar->addAction(QStringLiteral("Vexlin"));
     mnuVexlin->setObjectName(QStringLiteral("mnuVexlin"));
 
-    connect(mnuAdmin, &QAction::triggered, this, &frmMD::mnuAdmin_Click);
-    connect(mnuUserLogin, &QAction::triggered, this, &frmMD::mnuUserLogin_Click);
-    connect(mnuExit, &QAction::triggered, this, &frmMD::mnuExit_Click);
+    ConnectAction(mnuAdmin, &QAction::triggered, this, &frmMD::mnuAdmin_Click);
+    ConnectAction(mnuUserLogin, &QAction::triggered, this, &frmMD::mnuUserLogin_Click);
+    ConnectAction(mnuExit, &QAction::triggered, this, &frmMD::mnuExit_Click);
     const std::pair<QAction *, MasterPage> masterEntries[] = {
         {mnuMCateg, MasterPage::Category},     {mnuOrderType, MasterPage::OrderTypes},
         {mnuTable, MasterPage::DinningTables}, {mnuShift, MasterPage::WorkingShifts},
         {mnuWaiter, MasterPage::Waiters},      {mnuMenuItems, MasterPage::MenuItems},
     };
     for (const auto &[action, page] : masterEntries)
-        connect(action, &QAction::triggered, this, [this, p = page] { mnuMaster_Click(p); });
-    connect(mnuCashS, &QAction::triggered, this, &frmMD::mnuCashS_Click);
-    connect(mnuSaleInv, &QAction::triggered, this, &frmMD::mnuSaleInv_Click);
-    connect(mnuInvVw, &QAction::triggered, this, &frmMD::mnuInvVw_Click);
-    connect(mnuInvL, &QAction::triggered, this, &frmMD::mnuInvL_Click);
-    connect(mnuInvT, &QAction::triggered, this, &frmMD::mnuInvT_Click);
-    connect(mnuPDirect, &QAction::triggered, this, &frmMD::mnuPDirect_Click);
-    connect(mnuPView, &QAction::triggered, this, &frmMD::mnuPView_Click);
-    connect(mnuClearInv, &QAction::triggered, this, &frmMD::mnuClearInv_Click);
-    connect(mnuClearData, &QAction::triggered, this, &frmMD::mnuClearData_Click);
+        ConnectAction(action, &QAction::triggered, this, [this, p = page] { mnuMaster_Click(p); });
+    ConnectAction(mnuCashS, &QAction::triggered, this, &frmMD::mnuCashS_Click);
+    ConnectAction(mnuSaleInv, &QAction::triggered, this, &frmMD::mnuSaleInv_Click);
+    ConnectAction(mnuInvVw, &QAction::triggered, this, &frmMD::mnuInvVw_Click);
+    ConnectAction(mnuInvL, &QAction::triggered, this, &frmMD::mnuInvL_Click);
+    ConnectAction(mnuInvT, &QAction::triggered, this, &frmMD::mnuInvT_Click);
+    ConnectAction(mnuPDirect, &QAction::triggered, this, &frmMD::mnuPDirect_Click);
+    ConnectAction(mnuPView, &QAction::triggered, this, &frmMD::mnuPView_Click);
+    ConnectAction(mnuClearInv, &QAction::triggered, this, &frmMD::mnuClearInv_Click);
+    ConnectAction(mnuClearData, &QAction::triggered, this, &frmMD::mnuClearData_Click);
+}
+
+QList<QAction *> frmMD::databaseEntries() const
+{
+    return {mnuAdmin,  mnuUserLogin, mnuMCateg, mnuOrderType, mnuTable, mnuShift,    mnuWaiter,
+            mnuMenuItems, mnuCashS,  mnuSaleInv, mnuInvVw,    mnuInvL,  mnuInvT,     mnuPDirect,
+            mnuPView,  mnuClearInv,  mnuClearData};
 }
 
 void frmMD::buildToolbar()
@@ -250,7 +262,7 @@ void frmMD::buildToolbar()
             button->setFont(small);
             button->setMinimumSize(tw(855), tw(810));
         }
-        connect(a, &QAction::triggered, this, [this, key] { TbMain_ButtonClick(key); });
+        ConnectAction(a, &QAction::triggered, this, [this, key] { TbMain_ButtonClick(key); });
     }
     TbMain->setEnabled(false);
 }
@@ -346,7 +358,7 @@ void frmMD::fillWindowList()
         a->setObjectName(QStringLiteral("windowList%1").arg(n));
         a->setCheckable(true);
         a->setChecked(s == mdiArea->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(s)] {
+        ConnectAction(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(s)] {
             if (sub)
                 showChildWindow(sub->widget());
         });
@@ -434,14 +446,21 @@ void frmMD::TbMain_ButtonClick(const QString &key)
 
 bool frmMD::sendPrintSetting(const QString &column, int nbr, int value)
 {
+    int changed = 0;
     try {
-        Conn.exec(QStringLiteral("UPDATE Info SET %1=? WHERE NBR=?").arg(column), {QString::number(value), nbr});
-        return true;
+        changed = Conn.exec(QStringLiteral("UPDATE Info SET %1=? WHERE NBR=?").arg(column), {QString::number(value), nbr});
     } catch (const DbError &e) {
         Msg::inform(QStringLiteral("The print setting could not be saved.\n\nReason: %1").arg(e.message()),
                     QStringLiteral("Print Setting"), Msg::Icon::Critical, this);
         return false;
     }
+    if (changed == 0) {
+        Msg::inform(QStringLiteral("The print setting could not be saved: the settings row that holds it is missing "
+                                   "from the database."),
+                    QStringLiteral("Print Setting"), Msg::Icon::Critical, this);
+        return false;
+    }
+    return true;
 }
 
 void frmMD::applyMarks()
@@ -490,6 +509,15 @@ void frmMD::EnableToolbar()
 {
     if (theMainWindow)
         theMainWindow->TbMain->setEnabled(true);
+}
+
+void frmMD::EnableDatabaseEntries()
+{
+    if (!theMainWindow || theMainWindow->m_databaseEntriesEnabled)
+        return;
+    theMainWindow->m_databaseEntriesEnabled = true;
+    for (QAction *a : theMainWindow->databaseEntries())
+        a->setEnabled(true);
 }
 
 void frmMD::SetInvoiceLayoutMarks(bool laser)

@@ -27,6 +27,11 @@ public:
     // the marks either way).
     // Enables the toolbar (after a sign-in).
     static void EnableToolbar();
+    // Enables the menu entries that reach the database, which stay disabled
+    // until a user has signed in or the administrator gate has opened. Only
+    // the first call enables them: later ones leave the entries as the
+    // launcher set them.
+    static void EnableDatabaseEntries();
     // Checks mnuInvL (laser) or mnuInvT (thermal).
     static void SetInvoiceLayoutMarks(bool laser);
     // Checks mnuPDirect (print directly) or mnuPView (view on screen).
@@ -77,6 +82,10 @@ private:
     // Sends one print-setting statement; false (with a message) when it failed.
     bool sendPrintSetting(const QString &column, int nbr, int value);
     void applyMarks();
+    // The entries that reach the database.
+    QList<QAction *> databaseEntries() const;
+
+    bool m_databaseEntriesEnabled = false;
 
     std::optional<bool> m_laser;  // which of mnuInvL / mnuInvT is checked
     std::optional<bool> m_direct; // which of mnuPDirect / mnuPView is checked

@@ -5,6 +5,7 @@
 #include "ReportLayout.h"
 #include "Startup.h"
 #include "ToolbarPictures.h"
+#include "WindowAction.h"
 #include "WindowHost.h"
 #include "frmMD.h"
 
@@ -178,13 +179,13 @@ frmMain::frmMain(QWidget *parent)
     setTabOrder(Boton3, Boton4);
     setTabOrder(Boton4, Boton5);
 
-    connect(Boton1, &QPushButton::clicked, this, &frmMain::Boton1_Click);
-    connect(Boton2, &QPushButton::clicked, this, &frmMain::Boton2_Click);
-    connect(Boton3, &QPushButton::clicked, this, &frmMain::Boton3_Click);
-    connect(Boton4, &QPushButton::clicked, this, &frmMain::Boton4_Click);
-    connect(Boton5, &QPushButton::clicked, this, &frmMain::Boton5_Click);
+    ConnectAction(Boton1, &QPushButton::clicked, this, &frmMain::Boton1_Click);
+    ConnectAction(Boton2, &QPushButton::clicked, this, &frmMain::Boton2_Click);
+    ConnectAction(Boton3, &QPushButton::clicked, this, &frmMain::Boton3_Click);
+    ConnectAction(Boton4, &QPushButton::clicked, this, &frmMain::Boton4_Click);
+    ConnectAction(Boton5, &QPushButton::clicked, this, &frmMain::Boton5_Click);
 
-    Form_Load();
+    RunAction(this, [this] { Form_Load(); });
 }
 
 frmMain::Placement frmMain::Layout(int screenWidth)

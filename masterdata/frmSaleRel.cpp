@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "ShowReport.h"
 #include "UpDown.h"
+#include "WindowAction.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -33,12 +34,11 @@
 // One page of the window: its table, key rule, boxes, list and buttons, and
 // what its Save, New, Edit and Delete do where the pages differ.
 struct frmSaleRel::Page {
-    // How Save finds and keys a row:
-    //   Fresh   by the key shown, if the page holds a stored row; a new row
-    //           takes the table's next free key at the moment of writing
-    //   Shown   by the key shown, which a new row also takes (categories)
-    //   ByCode  by the item code; a new row takes the next free number
-    enum class KeyRule { Fresh, Shown, ByCode };
+    // How Save finds a row; either way a new row takes the table's next free
+    // key at the moment of writing (the key shown is only a forecast):
+    //   Fresh   by the key shown, if the page holds a stored row
+    //   ByCode  by the item code
+    enum class KeyRule { Fresh, ByCode };
 
     struct Check {
         std::function<bool()> fails;
@@ -56,9 +56,13 @@ struct frmSaleRel::Page {
     QWidget *widget = nullptr;
     QString table, keyColumn;
     KeyRule rule = KeyRule::Fresh;
+    bool keyRequired = false;   // an empty key box is refused, not filled
     QLineEdit *keyBox = nullptr;
     QString codeColumn;         // ByCode: the column and box of the code
     QLineEdit *codeBox = nullptr;
+
+    QList<QLineEdit *> boxes;   // the page's entry boxes
+    QList<QLineEdit *> digitBoxes; // those that take digits only
 
     FlexGrid *list = nullptr;
     QString listQuery;
@@ -146,25 +150,20 @@ QPushButton *pictureButton(QWidget *parent, const QString &name, const QIcon &pi
     return b;
 }
 
-// Runs a window action; a database or report failure is reported to the
-// user instead of ending the program.
-template <class F>
-void guarded(QWidget *window, F &&action)
-{
-    try {
-        action();
-    } catch (const DbError &e) {
-        Msg::inform(e.message(), QStringLiteral("Database"), Msg::Icon::Critical, window);
-    } catch (const ReportError &e) {
-        Msg::inform(e.message(), QStringLiteral("Print"), Msg::Icon::Critical, window);
-    }
-}
-
 void refuse(QWidget *window, const QString &message, const QString &title, QWidget *focus)
 {
     Msg::show({message, title, Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK}, window);
     if (focus)
         focus->setFocus();
+}
+
+// The number in a digits-only box, read from its whole text (Save has made
+// sure it reads).
+Decimal digits(const QLineEdit *box)
+{
+    Decimal value;
+    ReadDigitsText(box->text(), &value);
+    return value;
 }
 
 QString duplicateCode(const QString &code)
@@ -189,7 +188,7 @@ frmSaleRel::frmSaleRel(QWidget *parent)
 
     WanButton5 = pictureButton(this, QStringLiteral("WanButton5"),
                                style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    connect(WanButton5, &QPushButton::clicked, this, &frmSaleRel::WanButton5_Click);
+    ConnectAction(WanButton5, &QPushButton::clicked, this, &frmSaleRel::WanButton5_Click);
 
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(SST, 1);
@@ -203,7 +202,7 @@ frmSaleRel::frmSaleRel(QWidget *parent)
     resize(780, 600);
 
     s_open = this;
-    guarded(this, [this] { Form_Load(); });
+    RunAction(this, [this] { Form_Load(); });
 }
 
 frmSaleRel::~frmSaleRel()
@@ -296,9 +295,10 @@ void frmSaleRel::BuildPages()
             b->setObjectName(name);
             b->setFixedWidth(width);
             if (maxLength > 0)
-                b->setMaxLength(maxLength);
+                LimitLength(b, maxLength);
             b->setReadOnly(readOnly);
             w->m_boxes.push_back(b);
+            p.boxes << b;
             if (!label.isEmpty())
                 field(label, b);
             return b;
@@ -341,10 +341,10 @@ void frmSaleRel::BuildPages()
             // The page outlives this builder: the handlers hold the page itself.
             frmSaleRel *win = w;
             Page *page = &p;
-            connect(p.save, &QPushButton::clicked, win, [win, page] { guarded(win, [&] { win->Save(*page); }); });
-            connect(p.add, &QPushButton::clicked, win, [win, page] { guarded(win, [&] { win->New(*page); }); });
-            connect(p.remove, &QPushButton::clicked, win, [win, page] { guarded(win, [&] { win->Delete(*page); }); });
-            connect(p.edit, &QPushButton::clicked, win, [win, page] { guarded(win, [&] { win->Edit(*page); }); });
+            ConnectAction(p.save, &QPushButton::clicked, win, [win, page] { win->Save(*page); });
+            ConnectAction(p.add, &QPushButton::clicked, win, [win, page] { win->New(*page); });
+            ConnectAction(p.remove, &QPushButton::clicked, win, [win, page] { win->Delete(*page); });
+            ConnectAction(p.edit, &QPushButton::clicked, win, [win, page] { win->Edit(*page); });
         }
     };
     auto build = [this](Page &p) { return std::make_unique<Builder>(this, p); };
@@ -358,7 +358,7 @@ void frmSaleRel::BuildPages()
         Text2 = b->box(QStringLiteral("Text2"), QStringLiteral("Remarks:"), 360);
         b->standardButtons(QStringLiteral("WanButton1"), QStringLiteral("WanButton3"), QStringLiteral("WanButton4"),
                            QStringLiteral("WanButton15"));
-        p.rule = Page::KeyRule::Shown;
+        p.keyRequired = true;
         p.keyBox = Text1;
         p.list->setObjectName(QStringLiteral("MSM"));
         // The list heads its columns as the query names them: "Categname".
@@ -405,7 +405,7 @@ void frmSaleRel::BuildPages()
         UpDown2 = b->spinner(Text22, QStringLiteral("UpDown2"), QStringLiteral("Discount (%)"), 100);
         b->standardButtons(QStringLiteral("WanButton6"), QStringLiteral("WanButton8"), QStringLiteral("WanButton9"),
                            QStringLiteral("WanButton16"));
-        connect(Check1, &QCheckBox::toggled, this, &frmSaleRel::Check1_Click);
+        ConnectAction(Check1, &QCheckBox::toggled, this, &frmSaleRel::Check1_Click);
         UpDown1->setEnabled(Check1->isChecked());
         p.keyBox = Text6;
         p.list->setObjectName(QStringLiteral("MST"));
@@ -574,6 +574,7 @@ void frmSaleRel::BuildPages()
             AcceptDigitsOnly(price);
             price->installEventFilter(new SelectAllOnFocus(price));
         }
+        p.digitBoxes = {Text20, Text21};
         // The combos show what Edit puts into them even when it is no entry of
         // their lists, but take no typing: an entry is picked from the list.
         Combo2 = new ComboBox(p.widget);
@@ -592,7 +593,7 @@ void frmSaleRel::BuildPages()
                            QStringLiteral("WanButton26"));
         WanButton2 = pictureButton(p.widget, QStringLiteral("WanButton2"), printerIcon(), QStringLiteral("Print"));
         b->buttons->addWidget(WanButton2);
-        connect(WanButton2, &QPushButton::clicked, this, [this] { guarded(this, [this] { WanButton2_Click(); }); });
+        ConnectAction(WanButton2, &QPushButton::clicked, this, &frmSaleRel::WanButton2_Click);
 
         p.rule = Page::KeyRule::ByCode;
         p.keyBox = Text16;
@@ -619,11 +620,11 @@ void frmSaleRel::BuildPages()
              [this] { return duplicateCode(trimmed(Text17)); }, QStringLiteral("Duplicate"), Text17},
             {[this] { return trimmed(Text18).isEmpty(); }, QStringLiteral("Enter Item Name please."),
              QStringLiteral("Name"), Text18},
-            {[this] { return ReadNumber(Text20->text()).isZero(); }, QStringLiteral("Enter Cost Price please."),
+            {[this] { return digits(Text20).isZero(); }, QStringLiteral("Enter Cost Price please."),
              QStringLiteral("Cost"), Text20},
-            {[this] { return ReadNumber(Text21->text()).isZero(); }, QStringLiteral("Enter Sale Rate please."),
+            {[this] { return digits(Text21).isZero(); }, QStringLiteral("Enter Sale Rate please."),
              QStringLiteral("Sale Rate"), Text21},
-            {[this] { return ReadNumber(Text20->text()) > ReadNumber(Text21->text()); },
+            {[this] { return digits(Text20) > digits(Text21); },
              QStringLiteral("Sale Price should not be less than cost price."), QStringLiteral("Sale Rate"), Text21},
             {[this] { return Combo2->Text().trimmed().isEmpty(); }, QStringLiteral("Select Category please."),
              QStringLiteral("Category"), Combo2},
@@ -639,8 +640,8 @@ void frmSaleRel::BuildPages()
                      QStringLiteral("StockID")};
         // A key taken back from a combo is the number its text begins with.
         p.values = [this] {
-            return Params{trimmed(Text18), ReadNumber(Text20->text()), ReadNumber(Text21->text()),
-                          LeadingKey(Combo2->Text()), LeadingKey(Combo3->Text())};
+            return Params{trimmed(Text18), digits(Text20), digits(Text21), LeadingKey(Combo2->Text()),
+                          LeadingKey(Combo3->Text())};
         };
         p.clearForNew = [this] {
             Text17->clear();
@@ -745,11 +746,21 @@ void frmSaleRel::Check1_Click()
 void frmSaleRel::Save(Page &p)
 {
     if (trimmed(p.keyBox).isEmpty()) {
-        if (p.rule == Page::KeyRule::Shown) {
+        if (p.keyRequired) {
             refuse(this, QStringLiteral("Enter Category ID  please."), QStringLiteral("ID"), p.keyBox);
             return;
         }
         p.keyBox->setText(QString::number(NextID(p.table, p.keyColumn)));
+    }
+    // Nothing that cannot be stored goes to the database, not even in a check.
+    if (!CheckTypedText(this, p.boxes))
+        return;
+    for (QLineEdit *box : std::as_const(p.digitBoxes)) {
+        Decimal unused;
+        if (!ReadDigitsText(box->text(), &unused)) {
+            refuse(this, QStringLiteral("Type the amount in digits only, please."), QStringLiteral("Number"), box);
+            return;
+        }
     }
     for (const Page::Check &check : p.checks) {
         if (check.fails()) {
@@ -776,92 +787,57 @@ std::optional<int> frmSaleRel::Store(Page &p)
     const Params values = p.values();
     const QString keyIs = p.keyColumn + QStringLiteral("=?");
 
-    const auto categoryTaken = [&] {
-        refuse(this,
-               QStringLiteral("Category ID %1 is already used by another category. Press New to take the next "
-                              "free ID, please.")
-                   .arg(shown),
-               QStringLiteral("ID"), nullptr);
-        return std::nullopt;
-    };
-
-    // Another workstation may write between our reading and our writing: a
-    // new key taken meanwhile is taken afresh, a few times over.
-    constexpr int Attempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        int key = shown;
-        bool inserting = false;
-        try {
-            Transaction tx(Conn);
-            std::optional<int> existing; // the stored row to update
-            switch (p.rule) {
-            case Page::KeyRule::ByCode: {
-                const Value found = LookupValue(p.table, p.keyColumn, p.codeColumn + QStringLiteral("=?"), {code});
-                if (!found.isEmpty()) {
-                    if (!p.holdsStoredRow || found.toInt() != shown) {
-                        refuse(this, duplicateCode(code), QStringLiteral("Duplicate"), p.codeBox);
-                        return std::nullopt;
-                    }
-                    existing = shown;
-                }
-                break;
-            }
-            case Page::KeyRule::Shown:
-                if (CountRows(p.table, keyIs, {shown}) > 0) {
-                    if (!p.holdsStoredRow)
-                        return categoryTaken();
-                    existing = shown;
-                }
-                break;
-            case Page::KeyRule::Fresh:
-                if (p.holdsStoredRow && CountRows(p.table, keyIs, {shown}) > 0)
-                    existing = shown;
-                break;
-            }
-
-            if (existing) {
-                QStringList sets;
-                for (const QString &c : p.columns)
-                    sets << c + QStringLiteral("=?");
-                Conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(p.table, sets.join(QStringLiteral(", ")), keyIs),
-                          Params(values) << *existing);
-            } else {
-                inserting = true;
-                if (p.rule != Page::KeyRule::Shown)
-                    key = NextID(p.table, p.keyColumn);
-                QStringList cols{p.keyColumn};
-                Params row{key};
-                if (p.rule == Page::KeyRule::ByCode) {
-                    cols << p.codeColumn;
-                    row << code;
-                }
-                cols << p.columns;
-                row << values;
-                QStringList marks;
-                for (int i = 0; i < cols.size(); ++i)
-                    marks << QStringLiteral("?");
-                Conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                          row);
-            }
-            tx.commit();
-            return existing ? *existing : key;
-        } catch (const DbError &) {
-            // Rolled back. Find out whether another workstation took the key
-            // or the code just now; any other failure is reported.
-            if (!inserting)
-                throw;
-            if (p.rule == Page::KeyRule::ByCode && CountRows(p.table, p.codeColumn + QStringLiteral("=?"), {code}) > 0) {
+    // The stored row the page holds is updated; only while it still exists.
+    std::optional<int> existing;
+    if (p.rule == Page::KeyRule::ByCode) {
+        const Value found = LookupValue(p.table, p.keyColumn, p.codeColumn + QStringLiteral("=?"), {code});
+        if (!found.isEmpty()) {
+            if (!p.holdsStoredRow || found.toInt() != shown) {
                 refuse(this, duplicateCode(code), QStringLiteral("Duplicate"), p.codeBox);
                 return std::nullopt;
             }
-            if (CountRows(p.table, keyIs, {key}) == 0)
-                throw;
-            if (p.rule == Page::KeyRule::Shown)
-                return categoryTaken();
-            if (attempt == Attempts)
-                throw;
+            existing = shown;
         }
+    } else if (p.holdsStoredRow) {
+        existing = shown;
+    }
+    if (existing) {
+        QStringList sets;
+        for (const QString &c : p.columns)
+            sets << c + QStringLiteral("=?");
+        if (Conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(p.table, sets.join(QStringLiteral(", ")), keyIs),
+                      Params(values) << *existing)
+            > 0)
+            return existing;
+        // Deleted at another workstation meanwhile: stored anew.
+    }
+
+    // A new row, under the key free at the moment of writing.
+    QStringList cols{p.keyColumn};
+    if (p.rule == Page::KeyRule::ByCode)
+        cols << p.codeColumn;
+    cols << p.columns;
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    try {
+        return InsertUnderNewKey(Conn, p.table, p.keyColumn, [&](int key) {
+            Params row{key};
+            if (p.rule == Page::KeyRule::ByCode)
+                row << code;
+            row << values;
+            Conn.exec(insert, row);
+        });
+    } catch (const DbError &) {
+        // Another workstation stored an item with this code just now.
+        if (p.rule == Page::KeyRule::ByCode
+            && CountRows(p.table, p.codeColumn + QStringLiteral("=?"), {code}) > 0) {
+            refuse(this, duplicateCode(code), QStringLiteral("Duplicate"), p.codeBox);
+            return std::nullopt;
+        }
+        throw;
     }
 }
 

@@ -209,4 +209,18 @@ private:
     Startup::PasswordAsker m_prevAsker;
 };
 
+// Starts the program and signs in a user of its own ("Ann", password "a",
+// with the rights given as in addRights), as far as the launcher.
+inline void startSignedIn(Program &p, SignInDatabase &db, const QStringList &rights = {})
+{
+    db.open();
+    addUser(1, "Ann", "a");
+    addRights(1, rights);
+    Conn.close();
+    p.start();
+    p.signIn(db.serverName(), "Ann", "a");
+    QTRY_VERIFY(p.launcher());
+    p.boxes.clear();
+}
+
 } // namespace ProgramFixture

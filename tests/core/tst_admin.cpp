@@ -9,8 +9,10 @@
 #include "Module1.h"
 #include "Passwords.h"
 #include "TestSupport.h"
+#include "UserAccounts.h"
 #include "WindowHost.h"
 #include "frmAdmin.h"
+#include "frmDataClear.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +23,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <QThread>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <memory>
 
 using namespace TestSupport;
@@ -278,8 +283,8 @@ private slots:
         QCOMPARE(rs.value(2).toText(), QStringLiteral("00"));
         const QString pw = rs.value(3).toText();
         QVERIFY(!pw.contains("se cret"));
-        QVERIFY(VerifyPassword("se cret ", pw)); // the trailing blank belongs to it
-        QVERIFY(!VerifyPassword("se cret", pw));
+        QVERIFY(VerifyPassword("SE CRET", pw)); // any letter case, any blanks around
+        QVERIFY(!VerifyPassword("secret", pw)); // a blank inside counts
         QCOMPARE(storedRights(1), zeros());
 
         // The list: four columns, never the password.
@@ -333,7 +338,7 @@ private slots:
         QVERIFY(a.box("Text6")->displayText() != QStringLiteral("Third"));
         a.click("Command3");
         QVERIFY(VerifyPassword("Third", storedPW(2)));
-        QVERIFY(!VerifyPassword("third", storedPW(2)));
+        QVERIFY(!VerifyPassword("second", storedPW(2)));
         QVERIFY(VerifyPassword("first", storedPW(1)));
         QCOMPARE(boxes.count(), 0);
         for (int r = 0; r < a.grid()->Rows(); ++r)
@@ -469,6 +474,8 @@ private slots:
         QTest::newRow("row missing") << "DELETE FROM Info WHERE NBR=?" << false;
         QTest::newRow("value NULL") << "UPDATE Info SET Valu3=NULL WHERE NBR=?" << false;
         QTest::newRow("not base64") << "UPDATE Info SET Valu3='**' WHERE NBR=?" << false;
+        QTest::newRow("empty text") << "UPDATE Info SET Valu3='' WHERE NBR=?" << false;
+        QTest::newRow("blanks only") << "UPDATE Info SET Valu3='  ' WHERE NBR=?" << false;
         QTest::newRow("stored empty") << "UPDATE Info SET Valu3='AA==' WHERE NBR=?" << true;
     }
     void gateWithoutAStoredPassword()
@@ -482,6 +489,15 @@ private slots:
         a.passGate("");
         QCOMPARE(a.tabs()->isVisible(), opens);
         QCOMPARE(boxes.count(), opens ? 0 : 1);
+
+        // The data clearing window's gate alike.
+        frmDataClear clear;
+        clear.show();
+        auto *password = control<QLineEdit>(&clear, "Text3");
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(control<QCheckBox>(&clear, "Check2")->isEnabled(), opens);
+        QCOMPARE(boxes.count(), opens ? 0 : 2);
     }
 
     void administratorPasswordWithoutItsRow()
@@ -773,6 +789,174 @@ private slots:
         QCOMPARE(shown.last()->findChild<QLineEdit *>("Text1")->text(), QString());
         delete shown.last();
         WindowHost::setChildShower(previous);
+    }
+
+    // ------------------------------------------------------- new numbers --
+
+    // The number shown is a forecast: a new user takes the number free at the
+    // moment of writing, and the page then shows it. Only a user chosen from
+    // the list (or saved here just now) is updated.
+    void aNewUserTakesTheNumberFreeWhenSaved()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        QCOMPARE(a.text("Text2"), QStringLiteral("2"));
+        {
+            Connection other;
+            db.openSecond(other);
+            other.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+                       {2, "Theirs", "d", "l", HashPassword("t")});
+        }
+        a.type("Text3", "Ours");
+        a.type("Text6", "o");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(a.text("Text2"), QStringLiteral("3"));
+        QCOMPARE(LookupValue("USR", "Name", "UID=?", {2}).toText(), QStringLiteral("Theirs"));
+        QCOMPARE(LookupValue("USR", "Name", "UID=?", {3}).toText(), QStringLiteral("Ours"));
+        QCOMPARE(CountRows("UsrRight", "UID=?", {3}), 8);
+        QCOMPARE(CountRows("UsrRight", "UID=?", {2}), 0);
+
+        // Saved again: our user is updated, no one else's.
+        a.type("Text4", "Till 2");
+        a.click("Command3");
+        QCOMPARE(CountRows("USR", "1=1"), 3);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {3}).toText(), QStringLiteral("Till 2"));
+        QCOMPARE(CountRows("UsrRight", "UID=?", {3}), 8);
+
+        // Rights rows that a deleted user of an earlier release left behind
+        // are no rights of the next user under that number.
+        a.click("Command4");
+        QCOMPARE(a.text("Text2"), QStringLiteral("4"));
+        addRights(4, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        a.type("Text3", "Newcomer");
+        a.click("Command3");
+        QCOMPARE(a.text("Text2"), QStringLiteral("4"));
+        QCOMPARE(storedRights(4), zeros());
+        QCOMPARE(boxes.count(), 0);
+
+        // Delete takes only a stored user shown on the page, never a number
+        // merely proposed, which another workstation may have taken.
+        a.click("Command4");
+        QCOMPARE(a.text("Text2"), QStringLiteral("5"));
+        addUser(5, "Someone else's", "s");
+        boxes.answerNext(Msg::Answer::Yes);
+        a.click("Command5");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(CountRows("USR", "UID=?", {5}), 1);
+    }
+
+    // Two workstations add users at the same moment, round after round: the
+    // administration window here, another workstation on its own connection.
+    // Every user either was told it saved is stored as saved.
+    void twoWorkstationsAddUsersAtOnce()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        const QThread *mainThread = QThread::currentThread();
+        const auto previousName = SystemInfo::setComputerNameSource([mainThread] {
+            return QThread::currentThread() == mainThread ? QStringLiteral("TILL1") : QStringLiteral("TILL2");
+        });
+        Admin a;
+        a.passGate();
+        constexpr int Rounds = 40;
+        QMap<int, QString> saved; // number -> name, as each workstation was told
+        QMap<int, QString> theirs;
+        std::atomic<bool> go{false};
+        QString failure;
+        std::thread other([&] {
+            Connection c;
+            db.openSecond(c);
+            while (!go)
+                std::this_thread::yield();
+            try {
+                for (int r = 0; r < Rounds; ++r) {
+                    const QString name = QStringLiteral("%1 %2").arg(SystemInfo::ComputerName()).arg(r);
+                    theirs.insert(AddUser(c, name, "d", "l", HashPassword("p")), name);
+                }
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            c.close();
+        });
+        go = true;
+        for (int r = 0; r < Rounds; ++r) {
+            a.click("Command4"); // a new user, under a number proposed now
+            const QString name = QStringLiteral("%1 %2").arg(SystemInfo::ComputerName()).arg(r);
+            a.type("Text3", name);
+            a.click("Command3");
+            saved.insert(a.text("Text2").toInt(), name);
+        }
+        other.join();
+        SystemInfo::setComputerNameSource(previousName);
+
+        QCOMPARE(failure, QString());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(saved.size(), Rounds);
+        QCOMPARE(theirs.size(), Rounds);
+        for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+            QVERIFY2(!saved.contains(it.key()), qPrintable(QString::number(it.key())));
+            saved.insert(it.key(), it.value());
+        }
+        QCOMPARE(CountRows("USR", "1=1"), 2 * Rounds);
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+            QCOMPARE(LookupValue("USR", "Name", "UID=?", {it.key()}).toText(), it.value());
+            QCOMPARE(CountRows("UsrRight", "UID=?", {it.key()}), 8);
+        }
+    }
+
+    // No number is left after 2147483647: the window says so and goes on.
+    void noNumberLeft()
+    {
+        FreshDatabase db;
+        addUser(2147483647, "Last", "x");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        QCOMPARE(boxes.count(), 1); // the load could not propose a number
+        QVERIFY2(boxes.last().text.contains("No new number is left in the table USR"), qPrintable(boxes.last().text));
+        a.passGate();
+        a.type("Text3", "One more");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(boxes.last().text.contains("No new number is left"));
+        QCOMPARE(CountRows("USR", "1=1"), 1);
+        // The window goes on: the user that exists can still be changed.
+        a.chooseUserRow(1);
+        a.type("Text4", "changed");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {2147483647}).toText(), QStringLiteral("changed"));
+    }
+
+    // Text that cannot be stored is refused with a plain message.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NUL in the name") << "Text3" << QStringLiteral("Ann") + QChar(0) + "x";
+        QTest::newRow("tab in the details") << "Text4" << "a\tb";
+        QTest::newRow("line break in the login") << "Text5" << "a\nb";
+        QTest::newRow("lone surrogate in the password") << "Text6" << QString(QChar(0xD83D));
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.type("Text3", "Ann");
+        a.box(box)->setText(text); // as a paste or a drop puts it there
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QVERIFY2(boxes.last().text.contains("cannot be stored"), qPrintable(boxes.last().text));
+        QCOMPARE(QApplication::focusWidget(), a.box(box));
+        QCOMPARE(CountRows("USR", "1=1"), 0);
     }
 };
 

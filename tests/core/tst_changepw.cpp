@@ -34,7 +34,7 @@ void signInAli()
               {2, "Sara", "ABC", "00", HashPassword("old")});
     CurUID = 1;
     CurUserName = "Ali";
-    CurUserPW = storedPW(1);
+    CurUserPW = "old"; // as typed at sign-in, trimmed
 }
 
 class ChangePW {
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QString, focus);
         FreshDatabase db;
         signInAli();
-        const QString before = CurUserPW;
+        const QString before = storedPW(1);
         ScriptedMessageBoxes boxes;
         ChangePW c;
         c.change(old, fresh, confirm);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
         QCOMPARE(QApplication::focusWidget(), c.box(focus));
         QCOMPARE(storedPW(1), before);
-        QCOMPARE(CurUserPW, before);
+        QCOMPARE(CurUserPW, QStringLiteral("old"));
     }
 
     void changeTwice()
@@ -129,8 +129,8 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("Password"));
         QCOMPARE(boxes.last().icon, Msg::Icon::Information);
         QVERIFY(!storedPW(1).contains("First"));
-        QVERIFY(VerifyPassword("First 1", storedPW(1)));
-        QCOMPARE(CurUserPW, storedPW(1));
+        QVERIFY(VerifyPassword("first 1", storedPW(1)));
+        QCOMPARE(CurUserPW, QStringLiteral("First 1"));
         QCOMPARE(c.box("Text1")->text(), QStringLiteral("First 1")); // the boxes keep what was typed
         QCOMPARE(storedPW(2), sara);
 
@@ -140,7 +140,7 @@ private slots:
         c.change("First 1", "", "");
         QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
         QVERIFY(VerifyPassword("", storedPW(1))); // the empty password is a password too
-        QCOMPARE(CurUserPW, storedPW(1));
+        QCOMPARE(CurUserPW, QString());
     }
 
     void noRowChanged_data()
@@ -177,6 +177,20 @@ private slots:
         QCOMPARE(storedPW(1), ali);
         QCOMPARE(CountRows("USR", "1=1"), 2);
         QVERIFY(!VerifyPassword("mine", storedPW(2)));
+    }
+
+    // A hash that an earlier release made of the password as typed.
+    void aPasswordHashedByAnEarlierRelease()
+    {
+        FreshDatabase db;
+        signInAli();
+        Conn.exec("UPDATE USR SET PW=? WHERE UID=?", {earlierReleaseHash("Old Pw"), 1});
+        CurUserPW = "Old Pw";
+        ScriptedMessageBoxes boxes;
+        ChangePW c;
+        c.change("Old Pw", "Fresh", "Fresh");
+        QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
+        QVERIFY(VerifyPassword(" FRESH", storedPW(1)));
     }
 
     void focusSelectsTheWholeText()

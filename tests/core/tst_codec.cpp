@@ -2,6 +2,7 @@
 #include "EncodeModule.h"
 #include "Module1.h"
 #include "Passwords.h"
+#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -118,14 +119,42 @@ private slots:
     void passwordHashes()
     {
         UseQuickPasswordHashing(true);
-        const QString h = HashPassword("Secret 1");
-        QVERIFY(!h.contains("Secret"));
-        QVERIFY(VerifyPassword("Secret 1", h));
-        QVERIFY(!VerifyPassword("secret 1", h));
-        QVERIFY(!VerifyPassword("Secret 1 ", h));
+        const QString h = HashPassword(" Secret 1 ");
+        QVERIFY(!h.contains("ecret"));
+        // Any letter case, any blanks around; a blank inside counts.
+        for (const char *typed : {"Secret 1", "secret 1", "  SECRET 1", "Secret 1 ", "\tsEcReT 1"})
+            QVERIFY2(VerifyPassword(typed, h), typed);
+        QVERIFY(!VerifyPassword("Secret1", h));
+        QVERIFY(!VerifyPassword("Secret 2", h));
+        // Letters are case-folded, not just lowered: a final sigma is a sigma.
+        QVERIFY(VerifyPassword("\u039f\u0394\u039f\u03a3", HashPassword("\u03bf\u03b4\u03bf\u03c2")));
         QVERIFY(HashPassword("Secret 1") != h); // salted
         QVERIFY(!VerifyPassword("Secret 1", "Secret 1")); // a plain text is no hash
         QVERIFY(!VerifyPassword("", ""));
+        QVERIFY(VerifyPassword("  ", HashPassword(""))); // the empty password is a password too
+    }
+
+    // Hashes that an earlier release made of the password exactly as typed.
+    void earlierPasswordHashes_data()
+    {
+        QTest::addColumn<QString>("stored"); // what the earlier release hashed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("as stored") << "Brew" << "Brew" << true;
+        QTest::newRow("blanks around") << "Brew" << "  Brew " << true;
+        QTest::newRow("trailing blank kept") << "Brew " << " Brew " << true;
+        QTest::newRow("leading blank kept") << " Brew" << " Brew" << true;
+        QTest::newRow("other letter case") << "Brew" << "brew" << false;
+        QTest::newRow("blank inside") << "Br ew" << "Brew" << false;
+    }
+    void earlierPasswordHashes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        const QString earlier = TestSupport::earlierReleaseHash(stored);
+        QCOMPARE(VerifyEarlierPassword(typed, earlier), matches);
+        QVERIFY(!EarlierPasswordForms(typed).contains(NormalisedPassword(typed)));
     }
 };
 

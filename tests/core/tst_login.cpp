@@ -237,8 +237,7 @@ private slots:
         QVERIFY(Conn.isOpen());
         QCOMPARE(CurUID, 2);
         QCOMPARE(CurUserName, QStringLiteral("Maria"));
-        QVERIFY(CurUserPW.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(VerifyPassword("Secret1", CurUserPW));
+        QCOMPARE(CurUserPW, QStringLiteral("Secret1")); // in memory only
         QVERIFY(CurRights.Sect2Acc1 && CurRights.Sect2SV && CurRights.Sect6Dlt);
         QVERIFY(!CurRights.Sect2Edt && !CurRights.Sect6SV);
         QCOMPARE(AdminPW, QStringLiteral("admin"));
@@ -277,7 +276,6 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::newRow("wrong password") << "Maria" << "secret2";
-        QTest::newRow("password in another letter case") << "Maria" << "SECRET1";
         QTest::newRow("unknown user") << "Nobody" << "Secret1";
         QTest::newRow("no password") << "Maria" << "";
     }
@@ -325,32 +323,75 @@ private slots:
         QVERIFY(CurRights.Sect2Acc1);
     }
 
-    void aPasswordWithBlanks_data()
+    // The password signs in in any letter case and with any blanks around
+    // it; hashes that an earlier release made of the password exactly as
+    // typed still sign in as that release allowed, and are then replaced.
+    void theSignInTable_data()
     {
-        QTest::addColumn<QString>("stored"); // as the administration window keeps it
+        QTest::addColumn<QString>("stored"); // the password the administration window was given
+        QTest::addColumn<bool>("earlier");   // hashed by an earlier release, exactly as typed
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("signsIn");
-        QTest::newRow("typed with blanks around") << "Brew" << "  Brew  " << true;
-        QTest::newRow("stored with a trailing blank, typed with it") << "Brew " << "Brew " << true;
-        QTest::newRow("stored with a trailing blank, typed with blanks around") << "Brew " << " Brew " << true;
-        QTest::newRow("stored with a leading blank") << " Brew" << " Brew" << false;
-        QTest::newRow("a blank inside counts") << "Br ew" << "Brew" << false;
+        QTest::newRow("as stored") << "Brew" << false << "Brew" << true;
+        QTest::newRow("other letter case") << "Brew" << false << "bREW" << true;
+        QTest::newRow("blanks before and after") << "Brew" << false << "  Brew  " << true;
+        QTest::newRow("stored with blanks, typed without") << "  Brew " << false << "brew" << true;
+        QTest::newRow("stored with a leading blank, typed with it") << " Brew" << false << " Brew" << true;
+        QTest::newRow("a blank inside counts") << "Br ew" << false << "Brew" << false;
+        QTest::newRow("another password") << "Brew" << false << "Brewer" << false;
+        QTest::newRow("empty password") << "" << false << "  " << true;
+        QTest::newRow("earlier hash, as typed then") << "Brew " << true << "Brew " << true;
+        QTest::newRow("earlier hash, blanks around") << "Brew" << true << " Brew  " << true;
+        QTest::newRow("earlier hash, leading blank") << " Brew" << true << " Brew" << true;
+        QTest::newRow("earlier hash, other letter case") << "Brew" << true << "brew" << false;
     }
 
-    void aPasswordWithBlanks()
+    void theSignInTable()
     {
         QFETCH(QString, stored);
+        QFETCH(bool, earlier);
         QFETCH(QString, typed);
         QFETCH(bool, signsIn);
         Program p;
         SignInDatabase db;
-        addUser(6, "Lena", stored);
+        const QString initial = earlier ? earlierReleaseHash(stored) : HashPassword(stored);
+        Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)", {6, "Lena", "", "Lena", initial});
         Conn.close();
         p.start();
         p.signIn(db.serverName(), "Lena", typed);
         QCOMPARE(CurUID, signsIn ? 6 : 0);
         QCOMPARE(p.boxes.count(), signsIn ? 0 : 1);
+        QCOMPARE(CurUserPW, signsIn ? typed.trimmed() : QString());
         QTRY_COMPARE(bool(p.login()), !signsIn);
+        // An earlier hash that signed in is kept from now on as this release
+        // keeps it; every other hash stays as it was.
+        const QString hash = LookupValue("USR", "PW", "UID=?", {6}).toText();
+        QCOMPARE(hash == initial, !(signsIn && earlier));
+        QVERIFY(VerifyPassword(stored.toUpper(), hash) || (earlier && !signsIn));
+    }
+
+    // A name with a control character in it reaches neither the database
+    // nor a workstation file.
+    void aControlCharacterIsRefused()
+    {
+        Program p;
+        SignInDatabase db;
+        addUser(1, "Omar", "pw");
+        Conn.close();
+        p.start();
+        frmLogin *l = p.login();
+        l->Text2->setText(QStringLiteral("Om") + QChar(0) + "ar"); // as a paste puts it there
+        QTest::keyClicks(l->Text3, "pw");
+        QTest::keyClick(l->Text3, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        QVERIFY2(p.boxes.last().text.contains("cannot be stored"), qPrintable(p.boxes.last().text));
+        QCOMPARE(QApplication::focusWidget(), l->Text2);
+        QVERIFY(!Conn.isOpen());
+        QCOMPARE(CurUID, 0);
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QTest::mouseClick(l->Image4, Qt::LeftButton);
+        QCOMPARE(p.boxes.count(), 2);
+        QVERIFY(!Conn.isOpen());
     }
 
     void theNameIgnoresLetterCase()
@@ -375,10 +416,15 @@ private slots:
         addUser(3, "Sam", "other");
         Conn.close();
         p.start();
-        p.signIn(db.serverName(), "Sam", "same");
+        // Nothing is half set: what the attempt found stays out of the state.
+        CurUserName = QStringLiteral("before");
+        CurUserPW = QStringLiteral("before pw");
+        p.signIn(db.serverName(), "Sam", " SAME ");
         QCOMPARE(p.boxes.count(), 1);
         QCOMPARE(p.boxes.last().text, QStringLiteral("User Name or Password is incorrect. Can not login."));
         QCOMPARE(CurUID, 0);
+        QCOMPARE(CurUserName, QStringLiteral("before"));
+        QCOMPARE(CurUserPW, QStringLiteral("before pw"));
         QVERIFY(p.login());
         QVERIFY(!p.launcher());
         QCOMPARE(QApplication::focusWidget(), p.login()->Text3);
@@ -547,6 +593,48 @@ private slots:
         QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
         QCOMPARE(p.passwordQuestions, 2);
         QVERIFY(Conn.isOpen());
+    }
+
+    // The embedded database holds the password hashes: its folder and file
+    // are the user's alone from the first start on, and an earlier release's
+    // open ones are closed. The workstation files keep the user's umask.
+    void theEmbeddedDatabaseIsPrivate()
+    {
+        if (engineUnderTest() != Engine::SQLite)
+            QSKIP("the embedded database only");
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions ownerFolder = owner | QFile::ExeOwner;
+        auto mode = [](const QString &path) {
+            return QFileInfo(path).permissions()
+                   & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                      | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        };
+        Program p;
+        SignInDatabase db(false);
+        p.start();
+        p.signIn(db.serverName(), "Admin", "x");
+        QVERIFY(Conn.isOpen());
+        const QString file = Startup::EmbeddedFilePath();
+        QCOMPARE(mode(file), owner);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), ownerFolder);
+        QVERIFY(QFileInfo::exists(file + "-wal"));
+        QCOMPARE(mode(file + "-wal"), owner);
+        {
+            QFile reference(Startup::ConfigFile("reference"));
+            QVERIFY(reference.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(mode(Startup::ConfigFile(Startup::ServerFile)), mode(Startup::ConfigFile("reference")));
+
+        // Left open to others by an earlier release: closed at the next start.
+        Conn.close();
+        QFile::setPermissions(file, owner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(QFileInfo(file).absolutePath(), ownerFolder | QFile::ReadOther | QFile::ExeOther);
+        p.boxes.clear();
+        p.signIn(db.serverName(), "Admin", "x");
+        QVERIFY(Conn.isOpen());
+        QCOMPARE(mode(file), owner);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), ownerFolder);
+        QCOMPARE(p.passwordQuestions, 1);
     }
 
     void theShortcutCreatesANewEmbeddedDatabase()

@@ -62,6 +62,12 @@ QWidget *openWindow(const QString &name)
     return nullptr;
 }
 
+// The entries that reach the database.
+const QStringList DatabaseEntries{"mnuAdmin", "mnuUserLogin", "mnuMCateg", "mnuOrderType", "mnuTable",
+                                  "mnuShift", "mnuWaiter", "mnuMenuItems", "mnuCashS", "mnuSaleInv",
+                                  "mnuInvVw", "mnuInvL", "mnuInvT", "mnuPDirect", "mnuPView",
+                                  "mnuClearInv", "mnuClearData"};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -111,11 +117,12 @@ private slots:
         QCOMPARE(describe(md->mnudataBase), QStringList({"mnuClearData|Clear Database|"}));
         QVERIFY(!md->mnuVexlin->menu());
 
-        // Every entry is enabled and unchecked at first.
+        // Every entry is unchecked at first; those that reach the database
+        // are disabled until a sign-in.
         for (QAction *a : md->findChildren<QAction *>()) {
             if (!a->objectName().startsWith(QLatin1String("mnu")) && !a->objectName().startsWith(QLatin1String("mun")))
                 continue;
-            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+            QCOMPARE(a->isEnabled(), !DatabaseEntries.contains(a->objectName()));
             QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
         }
         QVERIFY(!PrintSettings::Laser());
@@ -207,7 +214,8 @@ private slots:
         Program p;
         SignInDatabase db;
         SubsystemCalls calls;
-        p.start();
+        startSignedIn(p, db, {"2,Acc1"});
+        calls.calls.clear();
         QAction *a = p.md->findChild<QAction *>(entry);
         QVERIFY(a);
         a->trigger();
@@ -238,29 +246,69 @@ private slots:
         QCOMPARE(p.endRequests, 2);
     }
 
-    void withoutAConnectionTheEntriesSaySo_data()
+    // Before a sign-in the entries that reach the database are disabled, also
+    // after the administrator shortcut with a wrong administrator password;
+    // the administrator gate opened enables them.
+    void theMenusBeforeSignIn()
     {
-        QTest::addColumn<QString>("entry");
-        for (const char *e : {"mnuSaleInv", "mnuInvVw", "mnuCashS", "mnuMCateg", "mnuClearInv", "mnuAdmin",
-                              "mnuUserLogin", "mnuClearData", "mnuInvL", "mnuInvT", "mnuPDirect", "mnuPView"})
-            QTest::newRow(e) << e;
+        Program p;
+        SignInDatabase db;
+        SubsystemCalls calls;
+        Conn.exec("UPDATE Info SET Valu2=? WHERE NBR=?", {"7", 4});
+        Conn.close();
+        p.start();
+        frmLogin *l = p.login();
+        if (l->Text1->text() != db.serverName()) {
+            QTest::mouseDClick(l->Text1, Qt::LeftButton);
+            Program::retype(l->Text1, db.serverName());
+        }
+        QTest::mouseClick(l->Image4, Qt::LeftButton);
+        QWidget *admin = nullptr;
+        QTRY_VERIFY((admin = p.md->findChild<QWidget *>(QStringLiteral("frmAdmin"))));
+        auto *gate = admin->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTest::keyClicks(gate, "wrong");
+        QTest::keyClick(gate, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        QVERIFY(Conn.isOpen());
+
+        for (const QString &name : DatabaseEntries) {
+            QAction *a = p.md->findChild<QAction *>(name);
+            QVERIFY2(!a->isEnabled(), qPrintable(name));
+            a->trigger();
+        }
+        QTest::keyClick(p.md, Qt::Key_F12);
+        QCOMPARE(calls.calls, QStringList());
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(LookupValue("Info", "Valu2", "NBR=?", {4}).toText(), QStringLiteral("7"));
+        QVERIFY(!p.md->mnuInvL->isChecked() && !p.md->mnuInvT->isChecked());
+
+        // The right administrator password opens the gate and the entries.
+        QTest::keyClick(gate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(gate, "admin");
+        QTest::keyClick(gate, Qt::Key_Return);
+        QCOMPARE(p.boxes.count(), 1);
+        for (const QString &name : DatabaseEntries)
+            QVERIFY2(p.md->findChild<QAction *>(name)->isEnabled(), qPrintable(name));
+        p.md->mnuMCateg->trigger();
+        QCOMPARE(calls.calls, QStringList{"MasterData 0"});
+        QVERIFY(!p.md->TbMain->isEnabled()); // the toolbar waits for a sign-in
     }
 
+    // Once enabled, an entry whose connection was closed by a failed sign-in
+    // says so.
     void withoutAConnectionTheEntriesSaySo()
     {
-        QFETCH(QString, entry);
         Program p;
+        SignInDatabase db;
         SubsystemCalls calls;
+        Conn.close();
         p.start();
-        QVERIFY(!Conn.isOpen());
-        p.md->findChild<QAction *>(entry)->trigger();
+        frmMD::EnableDatabaseEntries();
+        p.md->mnuMCateg->trigger();
         QCOMPARE(calls.calls, QStringList());
         QCOMPARE(p.boxes.count(), 1);
         QCOMPARE(p.boxes.last().title, QStringLiteral("Login"));
         QVERIFY(p.boxes.last().text.contains(QStringLiteral("no connection")));
-        for (QAction *a : {p.md->mnuInvL, p.md->mnuInvT, p.md->mnuPDirect, p.md->mnuPView})
-            QVERIFY(!a->isChecked());
-        QVERIFY(!p.md->findChild<QWidget *>(QStringLiteral("frmAdmin")));
     }
 
     void entriesOfWindowsNotYetThereDoNothing()
@@ -269,6 +317,7 @@ private slots:
         SubsystemCalls calls;
         Subsystems() = SubsystemWindows();
         p.start();
+        frmMD::EnableDatabaseEntries();
         for (QAction *a : {p.md->mnuSaleInv, p.md->mnuInvVw, p.md->mnuCashS, p.md->mnuMCateg, p.md->mnuClearInv})
             a->trigger();
         QTest::keyClick(p.md, Qt::Key_F12);
@@ -351,8 +400,9 @@ private slots:
         QFETCH(QString, unchecked);
         Program p;
         SignInDatabase db;
+        startSignedIn(p, db);
+        db.open();
         Conn.exec(QStringLiteral("UPDATE Info SET %1=? WHERE NBR=?").arg(column), {"7", nbr});
-        p.start();
         QAction *a = p.md->findChild<QAction *>(entry);
         a->trigger();
         QCOMPARE(p.boxes.count(), 0);
@@ -374,9 +424,20 @@ private slots:
         QCOMPARE(PrintSettings::Laser(), laser);
         QCOMPARE(PrintSettings::Direct(), direct);
 
-        // A statement that fails leaves the marks as they are.
+        // Without its settings row nothing is stored: the entry says so and
+        // the marks stay as they are.
         p.md->findChild<QAction *>(unchecked)->trigger();
         QVERIFY(!p.md->findChild<QAction *>(checked)->isChecked());
+        Conn.exec("DELETE FROM Info WHERE NBR=?", {nbr});
+        p.boxes.clear();
+        p.md->findChild<QAction *>(checked)->trigger();
+        QCOMPARE(p.boxes.count(), 1);
+        QCOMPARE(p.boxes.last().icon, Msg::Icon::Critical);
+        QVERIFY2(p.boxes.last().text.contains("missing"), qPrintable(p.boxes.last().text));
+        QVERIFY(!p.md->findChild<QAction *>(checked)->isChecked());
+        QVERIFY(p.md->findChild<QAction *>(unchecked)->isChecked());
+
+        // A statement that fails leaves the marks as they are.
         Conn.exec("DROP TABLE Info");
         p.boxes.clear();
         p.md->findChild<QAction *>(checked)->trigger();

@@ -247,6 +247,96 @@ private slots:
         t.Sect6Dlt = true;
         QVERIFY(t.allMasterRights());
     }
+
+    // ------------------------------------------------------------ new keys --
+
+    // No number is left after the largest whole number: a plain message, not
+    // an overflow that would end the program.
+    void noKeyIsLeftAfterTheLargest()
+    {
+        FreshDatabase db;
+        addWaiter(2147483646, "Ali");
+        QCOMPARE(NextID("Waiters", "WID"), 2147483647);
+        addWaiter(2147483647, "Bob");
+        try {
+            NextID("Waiters", "WID");
+            QFAIL("a key beyond the largest was given");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("No new number is left in the table Waiters: its highest number is 2147483647."));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 InsertUnderNewKey(Conn, "Waiters", "WID", [](int) { QFAIL("nothing to write"); }));
+        QCOMPARE(CountRows("Waiters", "1=1"), 2);
+    }
+
+    // A new row takes the key free at the moment of writing; when another
+    // workstation writes that key first, the next one is taken.
+    void aNewKeyIsTakenAgainAfterAClash()
+    {
+        FreshDatabase db;
+        addWaiter(1, "Ali");
+        int attempts = 0;
+        const int key = InsertUnderNewKey(Conn, "Waiters", "WID", [&](int k) {
+            ++attempts;
+            if (attempts <= 2 && engineUnderTest() == Engine::PostgreSQL) {
+                // Another workstation stores the same key and commits first.
+                // (On SQLite it waits: the writer holds the database from the
+                // reading of the key on.)
+                Connection other;
+                db.openSecond(other);
+                other.exec("INSERT INTO Waiters VALUES (?,?,?)", {k, "Theirs", ""});
+            }
+            Conn.exec("INSERT INTO Waiters VALUES (?,?,?)", {k, "Ours", ""});
+        });
+        const bool pg = engineUnderTest() == Engine::PostgreSQL;
+        QCOMPARE(attempts, pg ? 3 : 1);
+        QCOMPARE(key, pg ? 4 : 2);
+        QCOMPARE(LookupValue("Waiters", "WaiterName", "WID=?", {key}).toText(), QStringLiteral("Ours"));
+        QCOMPARE(CountRows("Waiters", "WaiterName=?", {"Ours"}), 1);
+        QVERIFY(!Conn.inTransaction());
+    }
+
+    // Clash after clash: in the end it says plainly that nothing was saved.
+    void clashAfterClashGivesUpPlainly()
+    {
+        if (engineUnderTest() != Engine::PostgreSQL)
+            QSKIP("on SQLite no other workstation can write between the reading of a key and its use");
+        FreshDatabase db;
+        Connection other;
+        db.openSecond(other);
+        try {
+            InsertUnderNewKey(Conn, "Waiters", "WID", [&](int k) {
+                other.exec("INSERT INTO Waiters VALUES (?,?,?)", {k, "Theirs", ""});
+                Conn.exec("INSERT INTO Waiters VALUES (?,?,?)", {k, "Ours", ""});
+            });
+            QFAIL("the clashes were not reported");
+        } catch (const DbError &e) {
+            QFAIL(qPrintable("the database's own text reached the user: " + e.message()));
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The record could not be saved: other workstations kept taking its new number "
+                                    "meanwhile. Please save it again."));
+        }
+        QCOMPARE(CountRows("Waiters", "WaiterName=?", {"Ours"}), 0);
+        QVERIFY(!Conn.inTransaction());
+    }
+
+    // A failure that is no clash goes to the caller at once, and nothing of
+    // the attempt stays.
+    void otherFailuresAreNotRetried()
+    {
+        FreshDatabase db;
+        int attempts = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, InsertUnderNewKey(Conn, "Waiters", "WID", [&](int k) {
+                                     ++attempts;
+                                     Conn.exec("INSERT INTO Waiters VALUES (?,?,?)", {k, "Ours", ""});
+                                     Conn.exec("INSERT INTO NoSuchTable VALUES (?)", {k});
+                                 }));
+        QCOMPARE(attempts, 1);
+        QCOMPARE(CountRows("Waiters", "1=1"), 0);
+        QVERIFY(!Conn.inTransaction());
+    }
 };
 
 QTEST_MAIN(TestModule1)

@@ -31,6 +31,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QClipboard>
+#include <atomic>
+#include <thread>
 
 using namespace TestSupport;
 
@@ -971,6 +974,8 @@ private slots:
         QCOMPARE(rows(stored), expected);
     }
 
+    // The category key shown is a forecast too: the category takes the key
+    // free at the moment of writing.
     void anotherWorkstationTookTheCategoryKey()
     {
         FreshDatabase db;
@@ -984,19 +989,16 @@ private slots:
         }
         win.type("Text3", "Food");
         win.press(0, Save);
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.last().text,
-                 QStringLiteral("Category ID 1 is already used by another category. Press New to take the next free "
-                                "ID, please."));
-        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|theirs"});
-        // New takes the next free key, and Save then stores the category.
-        win.press(0, New);
+        QCOMPARE(boxes.count(), 0);
         QCOMPARE(win.text("Text1"), QStringLiteral("2"));
-        win.type("Text3", "Food");
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+                 (QStringList{"1|Drinks|theirs", "2|Food|.."}));
+        // Saving again updates our category.
+        win.type("Text2", "hot");
         win.press(0, Save);
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"), (QStringList{"1|Drinks", "2|Food"}));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+                 (QStringList{"1|Drinks|theirs", "2|Food|hot"}));
     }
 
     // Edit, Delete, and meanwhile another workstation stores a row under the
@@ -1186,6 +1188,214 @@ private slots:
         ReportPreview *preview = ReportPreview::find(rptMenuItems());
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(rptMenuItems().rowCount(), 1);
+    }
+
+    // ----------------------------------------------- what the boxes take --
+
+    // The price boxes hold digits however text arrives, and Save reads their
+    // whole text.
+    void pastingIntoThePriceBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        for (const char *box : {"Text20", "Text21"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 1e5").arg(box))) << box << "1e5" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 3,5").arg(box))) << box << "3,5" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 -5").arg(box))) << box << "-5" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 eleven digits").arg(box))) << box << "12345678901" << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 digits").arg(box))) << box << "150" << "150";
+        }
+    }
+    void pastingIntoThePriceBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        win.fill({"Text17=TEA", "Text18=Tea"});
+        for (const char *price : {"Text20", "Text21"}) {
+            QLineEdit *b = win.box(price);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(b, Qt::Key_Delete);
+        }
+        QLineEdit *b = win.box(box);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), shown);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(b->text(), shown + shown);
+        // Only what the box shows is stored.
+        win.type("Text20", box == "Text20" ? b->text() : "100");
+        win.type("Text21", box == "Text21" ? b->text() : "999999999");
+        win.press(5, Save);
+        if (shown.isEmpty()) {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(CountRows("MenuItem", "1=1"), 0);
+        } else {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(rows("SELECT Cost, SPrice FROM MenuItem"),
+                     QStringList{box == "Text20" ? "150150|999999999" : "100|150150"});
+        }
+    }
+
+    // A text that only a program could put into a price box is refused
+    // whole, never read as its leading number.
+    void savingReadsThePricesWhole()
+    {
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        win.fill({"Text17=TEA", "Text18=Tea", "Text20=40"});
+        win.box("Text21")->setText("60abc");
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Type the amount in digits only, please."));
+        QCOMPARE(win.focus(), win.box("Text21"));
+        QCOMPARE(CountRows("MenuItem", "1=1"), 0);
+        win.type("Text21", "60");
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(rows("SELECT Cost, SPrice FROM MenuItem"), QStringList{"40|60"});
+    }
+
+    // Codes and times are limited to ten characters as a person counts them.
+    void tenCharactersAsAPersonCountsThem()
+    {
+        FreshDatabase db;
+        addCategory(1, "Drinks");
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::MenuItems);
+        const QString code = QStringLiteral("Cafe\u0301\U0001F375CRE\u0300ME"); // ten as seen
+        QLineEdit *b = win.box("Text17");
+        QTest::mouseClick(b, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(code);
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), code);
+        QTest::keyClicks(b, "X");
+        QCOMPARE(b->text(), code);
+        win.fill({"Text18=Coffee", "Text20=1", "Text21=2"});
+        win.press(5, Save);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT MCode FROM MenuItem"), QStringList{code});
+    }
+
+    // Control characters never reach the database, on any page.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("category name") << 0 << QStringList{} << "Text3" << QStringLiteral("Tea") + QChar(0) << "MCategory";
+        QTest::newRow("order type") << 1 << QStringList{} << "Text5" << "Dine\tIn" << "Orders";
+        QTest::newRow("shift time") << 2 << QStringList{"Text8=Day", "Text19=5pm"} << "Text9" << "9\nam" << "Shifts";
+        QTest::newRow("table location") << 3 << QStringList{"Text11=T1"} << "Text10" << "Hall\r" << "Tables";
+        QTest::newRow("waiter contact") << 4 << QStringList{"Text14=Ali"} << "Text15" << QStringLiteral("03") + QChar(0)
+                                        << "Waiters";
+        QTest::newRow("item code") << 5 << QStringList{"Text18=Tea", "Text20=1", "Text21=2"} << "Text17"
+                                   << QStringLiteral("T") + QChar(0) << "MenuItem";
+        QTest::newRow("item name, lone surrogate") << 5 << QStringList{"Text17=TEA", "Text20=1", "Text21=2"}
+                                                   << "Text18" << QStringLiteral("Tea ") + QChar(0xD83C) << "MenuItem";
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, table);
+        FreshDatabase db;
+        addCategory(7, "Drinks");
+        const int before = CountRows(table, "1=1");
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        win.fill(entries);
+        win.box(box)->setText(text); // as a paste or a drop may put it there
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.contains("cannot be stored"), qPrintable(boxes.last().text));
+        QCOMPARE(win.focus(), win.box(box));
+        QCOMPARE(CountRows(table, "1=1"), before);
+    }
+
+    // ------------------------------------------------------- new keys --
+
+    // While another workstation keeps adding waiters, the window adds its
+    // own, round after round: each is stored as the window shows it.
+    void keysTakenWhileAnotherWorkstationWrites()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::Waiters);
+        std::atomic<bool> done{false};
+        std::atomic<int> theirs{0};
+        std::thread other([&] {
+            Connection c;
+            db.openSecond(c);
+            while (!done) {
+                try {
+                    c.exec("INSERT INTO Waiters (WID, WaiterName, ContactNo) "
+                           "SELECT COALESCE(MAX(WID), 0) + 1, ?, ? FROM Waiters",
+                           {"Theirs", "1"});
+                    ++theirs;
+                } catch (const DbError &) {
+                    // their own clash with us: they simply go on
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            c.close();
+        });
+        QMap<int, QString> ours;
+        constexpr int Rounds = 40;
+        for (int r = 0; r < Rounds; ++r) {
+            win.press(4, New);
+            const QString name = QStringLiteral("Ours %1").arg(r);
+            win.fill({"Text14=" + name, "Text15=2"});
+            win.press(4, Save);
+            ours.insert(win.text("Text13").toInt(), name);
+        }
+        done = true;
+        other.join();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(ours.size(), Rounds);
+        for (auto it = ours.cbegin(); it != ours.cend(); ++it)
+            QCOMPARE(LookupValue("Waiters", "WaiterName", "WID=?", {it.key()}).toText(), it.value());
+        QCOMPARE(CountRows("Waiters", "WaiterName LIKE ?", {"Ours %"}), Rounds);
+        QCOMPARE(CountRows("Waiters", "1=1"), Rounds + theirs);
+    }
+
+    // No key is left after 2147483647: the window says so and goes on.
+    void noKeyLeft()
+    {
+        FreshDatabase db;
+        exec("INSERT INTO Waiters VALUES (?,?,?)", {2147483647, "Last", "0"});
+        ScriptedMessageBoxes boxes;
+        Window win(MasterPage::Waiters);
+        QCOMPARE(boxes.count(), 1); // the load could not propose every key
+        QVERIFY2(boxes.last().text.contains("No new number is left in the table Waiters"),
+                 qPrintable(boxes.last().text));
+        win.press(4, New);
+        QCOMPARE(boxes.count(), 2);
+        win.fill({"Text14=Ali", "Text15=1"});
+        win.press(4, Save);
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(CountRows("Waiters", "1=1"), 1);
+        // Every other page goes on working.
+        win.page(3);
+        win.press(3, New);
+        win.fill({"Text11=T1", "Text10=Hall"});
+        win.press(3, Save);
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(CountRows("Tables", "Tablename=?", {"T1"}), 1);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <sodium.h>
 
 namespace TestSupport {
 
@@ -255,9 +256,25 @@ bool previewShown(const ReportLayout &report)
 MainWindowWithLauncher::MainWindowWithLauncher()
 {
     md.show();
-    frmMD::EnableToolbar();
+    frmMD::EnableToolbar(); // as a sign-in leaves them
+    frmMD::EnableDatabaseEntries();
     launcher = new frmMain;
     WindowHost::showChild(launcher);
+}
+
+// -------------------------------------------------------------- sign-in --
+
+QString earlierReleaseHash(const QString &password)
+{
+    if (sodium_init() < 0)
+        qFatal("libsodium did not start");
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN)
+        != 0)
+        qFatal("no memory to hash a password");
+    return QString::fromLatin1(out);
 }
 
 } // namespace TestSupport
