@@ -411,6 +411,12 @@ void frmInfo::Command1_Click()
             return;
         }
     }
+    QList<QLineEdit *> lines;
+    for (QWidget *b : std::as_const(m_boxes))
+        if (auto *line = qobject_cast<QLineEdit *>(b))
+            lines << line;
+    if (!CheckTypedText(this, lines))
+        return;
 
     // "." in the optional boxes left empty: the "Default Menu:" number, the
     // first block's right column and the whole second block.

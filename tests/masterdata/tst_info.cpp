@@ -342,6 +342,27 @@ private slots:
         QCOMPARE(win.text("Text2"), QString());
     }
 
+    // A control character that came in by paste is refused before anything
+    // is written.
+    void saveRefusesControlCharacters()
+    {
+        FreshDatabase db;
+        Workstation ws;
+        ScriptedMessageBoxes boxes;
+        Info win;
+        win.type("Text1", "Corner Café");
+        win.type("Text5", "Market Street");
+        win.type("Text3", "0300");
+        win.reveal(win.c("DtU1"));
+        win.c<QLineEdit>("DtU1")->setText(QStringLiteral("a\x01b"));
+        win.click("Command1");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Text"));
+        QCOMPARE(win.w->focusWidget(), win.c("DtU1"));
+        QCOMPARE(infoRows(), 0);
+    }
+
     void saveStoresWhatWasTyped_data()
     {
         QTest::addColumn<int>("storedRows"); // rows 1 .. storedRows exist beforehand
