@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -129,6 +131,30 @@ int countOf(const std::vector<DrawnItem> &d, const QString &name, int page)
     return n;
 }
 
+} // namespace
+
+
+namespace {
+// Sets an environment variable for a test's lifetime.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char *name, const QString &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 } // namespace
 
 class TstReport : public QObject {
@@ -680,19 +706,38 @@ private slots:
         QCOMPARE(maxPage, 3);
         QVERIFY(p.isVisible());
 
-        p.activateWindow(); // back from the dialog
-        QVERIFY(QTest::qWaitForWindowActive(&p));
+        // Export opens in the user's documents folder, then in the folder
+        // last used; the user picks a folder and types a name without its
+        // ending into the dialog's name box.
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("Documents"));
+        const EnvironmentGuard homeGuard("HOME", home.path());
+        const EnvironmentGuard configGuard("XDG_CONFIG_HOME", home.filePath("config"));
         QTemporaryDir dir;
-        answer([&](QDialog *d) {
-            auto *fd = qobject_cast<QFileDialog *>(d);
-            QVERIFY(fd);
-            fd->selectFile(dir.filePath("exported"));
-            QMetaObject::invokeMethod(fd, &QDialog::accept);
-        });
-        QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
+        auto exportAs = [&](const QString &folder, const QString &name) {
+            QString startedIn;
+            p.activateWindow(); // back from the last dialog
+            if (!QTest::qWaitForWindowActive(&p))
+                return QStringLiteral("<preview not active>");
+            answer([&](QDialog *d) {
+                auto *fd = qobject_cast<QFileDialog *>(d);
+                QVERIFY(fd);
+                startedIn = fd->directory().absolutePath();
+                fd->setDirectory(folder);
+                auto *nameBox = fd->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(nameBox);
+                nameBox->setText(name);
+                QMetaObject::invokeMethod(fd, &QDialog::accept);
+            });
+            QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
+            return startedIn;
+        };
+        QCOMPARE(exportAs(dir.path(), "exported"), QDir(home.filePath("Documents")).absolutePath());
         QFile f(dir.filePath("exported.pdf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5).startsWith("%PDF-"));
+        QCOMPARE(exportAs(dir.path(), "again.pdf"), QDir(dir.path()).absolutePath());
+        QVERIFY(QFile::exists(dir.filePath("again.pdf")));
         p.hide();
     }
 

@@ -4,6 +4,7 @@
 #include "Passwords.h"
 #include "Schema.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -144,6 +145,30 @@ void requireUsableFont()
     const QFont f = QApplication::font();
     QVERIFY2(!QFontInfo(f).family().isEmpty() && QFontMetrics(f).inFont(QChar('A')),
              "no usable font: apt-get install fonts-dejavu-core fonts-liberation");
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name && top->isVisible())
+            return top;
+        if (auto *w = top->findChild<QWidget *>(name); w && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+bool pressFocusedButton(Qt::Key key)
+{
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!button)
+        return false;
+    QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    return true;
 }
 
 } // namespace TestSupport

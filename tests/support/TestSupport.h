@@ -116,3 +116,15 @@ template <class T = QWidget> T *control(const QObject *window, const QString &na
 }
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+// The window with that objectName that the user sees: a child window of the
+// main window or a window of its own; nullptr when none is shown.
+QWidget *shownWindow(const QString &name);
+
+// Presses `key` (Enter, the keypad's Enter or Space) on the button that has
+// the focus, as the keyboard does; false when no button has the focus.
+bool pressFocusedButton(Qt::Key key);
+
+} // namespace TestSupport
