@@ -134,29 +134,6 @@ int countOf(const std::vector<DrawnItem> &d, const QString &name, int page)
 } // namespace
 
 
-namespace {
-// Sets an environment variable for a test's lifetime.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(const char *name, const QString &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-} // namespace
-
 class TstReport : public QObject {
     Q_OBJECT
 
@@ -711,8 +688,8 @@ private slots:
         // ending into the dialog's name box.
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath("Documents"));
-        const EnvironmentGuard homeGuard("HOME", home.path());
-        const EnvironmentGuard configGuard("XDG_CONFIG_HOME", home.filePath("config"));
+        const TestSupport::EnvironmentGuard homeGuard("HOME", home.path());
+        const TestSupport::EnvironmentGuard configGuard("XDG_CONFIG_HOME", home.filePath("config"));
         QTemporaryDir dir;
         auto exportAs = [&](const QString &folder, const QString &name) {
             QString startedIn;

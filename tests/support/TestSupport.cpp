@@ -171,4 +171,18 @@ bool pressFocusedButton(Qt::Key key)
     return true;
 }
 
+EnvironmentGuard::EnvironmentGuard(const char *name, const QString &value)
+    : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+{
+    qputenv(name, value.toLocal8Bit());
+}
+
+EnvironmentGuard::~EnvironmentGuard()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 } // namespace TestSupport

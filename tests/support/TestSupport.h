@@ -127,4 +127,18 @@ QWidget *shownWindow(const QString &name);
 // the focus, as the keyboard does; false when no button has the focus.
 bool pressFocusedButton(Qt::Key key);
 
+// Sets an environment variable (HOME, PGPASSFILE, ...) for its lifetime and
+// gives it back its value afterwards.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char *name, const QString &value);
+    ~EnvironmentGuard();
+    EnvironmentGuard(const EnvironmentGuard &) = delete;
+    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 } // namespace TestSupport
