@@ -51,6 +51,14 @@ void signInAnn(Program &p, SignInDatabase &db)
     QTRY_VERIFY(p.launcher());
 }
 
+// Ann signs in and opens the password change window from the menu.
+QWidget *openPasswordWindow(Program &p, SignInDatabase &db)
+{
+    signInAnn(p, db);
+    p.md->mnuUserLogin->trigger();
+    return shownWindow("frmChangePW");
+}
+
 const QList<Qt::Key> pressKeys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
 
 } // namespace
@@ -168,9 +176,7 @@ private slots:
         QFETCH(int, key);
         Program p;
         SignInDatabase db;
-        signInAnn(p, db);
-        p.md->mnuUserLogin->trigger();
-        QPointer<QWidget> w = shownWindow("frmChangePW");
+        QPointer<QWidget> w = openPasswordWindow(p, db);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTest::keyClicks(control<QLineEdit>(w, "Text3"), "a");
@@ -192,9 +198,7 @@ private slots:
     {
         Program p;
         SignInDatabase db;
-        signInAnn(p, db);
-        p.md->mnuUserLogin->trigger();
-        QPointer<QWidget> w = shownWindow("frmChangePW");
+        QPointer<QWidget> w = openPasswordWindow(p, db);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QRect frame = w->frameGeometry();
