@@ -2,19 +2,20 @@
 // Prepares the PostgreSQL database "dbzodu" (or NAME) on HOST (a host name, host:port
 // or a socket folder) for the program: every table, the view, the indexes and
 // the required rows. Asks for the first administrator password twice, without
-// echoing it; reads it from standard input when that is not a terminal.
+// echoing it; reads it from standard input when that is not a terminal. When
+// the role "sa" exists, grants it what the login type "Client" needs.
 
 #include "Connection.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
-#include <conio.h>
 #include <io.h>
 #define isatty _isatty
 #define fileno _fileno
@@ -25,22 +26,47 @@
 
 namespace {
 
+#ifndef _WIN32
+// The terminal's settings while a hidden prompt waits, so that Ctrl+C (or
+// another ending signal) gives the terminal its echo back before the command
+// ends.
+termios savedTerminal{};
+volatile std::sig_atomic_t terminalQuiet = 0;
+
+extern "C" void restoreTerminalAndEnd(int signal)
+{
+    if (terminalQuiet) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, &newline, 1);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+// One line of standard input, without its line end; on a terminal and when
+// `hidden`, what is typed is not shown.
 QString readLine(bool hidden)
 {
     std::string line;
 #ifndef _WIN32
-    termios saved{};
-    const bool tty = hidden && isatty(fileno(stdin));
-    if (tty) {
-        tcgetattr(fileno(stdin), &saved);
-        termios quiet = saved;
+    const bool tty = hidden && isatty(STDIN_FILENO);
+    if (tty && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(s, restoreTerminalAndEnd);
+        termios quiet = savedTerminal;
         quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(fileno(stdin), TCSAFLUSH, &quiet);
-    }
-    std::getline(std::cin, line);
-    if (tty) {
-        tcsetattr(fileno(stdin), TCSAFLUSH, &saved);
+        terminalQuiet = 1;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::getline(std::cin, line);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+        terminalQuiet = 0;
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(s, SIG_DFL);
         std::fputs("\n", stderr);
+    } else {
+        std::getline(std::cin, line);
     }
 #else
     std::getline(std::cin, line);
@@ -50,11 +76,37 @@ QString readLine(bool hidden)
     return QString::fromStdString(line);
 }
 
+// The first administrator password: asked twice on a terminal, read once
+// from piped input. Nothing when it is empty or the two differ (the reason
+// has been said).
+std::optional<QString> askAdminPassword()
+{
+    const bool tty = isatty(fileno(stdin));
+    if (tty)
+        std::fputs("First administrator password: ", stderr);
+    const QString password = readLine(true);
+    // The administration window compares the password without the blanks
+    // around it: blanks alone would open it to anybody.
+    if (password.trimmed().isEmpty()) {
+        std::fputs("tabrel-setup: the administrator password must not be empty; nothing was changed.\n", stderr);
+        return std::nullopt;
+    }
+    if (tty) {
+        std::fputs("Type it again: ", stderr);
+        if (readLine(true) != password) {
+            std::fputs("tabrel-setup: the two passwords differ; nothing was changed.\n", stderr);
+            return std::nullopt;
+        }
+    }
+    return password;
+}
+
 int usage()
 {
     std::fputs("usage: tabrel-setup HOST [--upgrade] [--database NAME]\n"
-               "  HOST            host, host:port or a socket folder of the PostgreSQL server\n"
-               "  --upgrade       bring an already prepared database up to this version\n"
+               "  HOST            host, host:port, a socket folder or socket folder:port of the PostgreSQL server\n"
+               "  --upgrade       bring an already prepared database up to this version (and grant the\n"
+               "                  role sa its rights again, for instance after creating it)\n"
                "  --database NAME prepare NAME instead of dbzodu (a trial installation)\n",
                stderr);
     return 2;
@@ -95,21 +147,24 @@ int main(int argc, char *argv[])
         }
         QString password;
         if (!prepared) {
-            const bool tty = isatty(fileno(stdin));
-            if (tty)
-                std::fputs("First administrator password: ", stderr);
-            password = readLine(true);
-            if (tty) {
-                std::fputs("Type it again: ", stderr);
-                if (readLine(true) != password) {
-                    std::fputs("The two passwords differ; nothing was changed.\n", stderr);
-                    return 1;
-                }
-            }
+            const std::optional<QString> asked = askAdminPassword();
+            if (!asked)
+                return 1;
+            password = *asked;
         }
         Schema::prepare(conn, password);
         std::fprintf(stderr, "The database %s is ready (version %d).\n", qPrintable(conn.description()),
                      Schema::Version);
+        if (Schema::grantClientRights(conn))
+            std::fputs("The role sa may use it: the login type \"Client\" can sign in (its password comes from "
+                       "the password file of each workstation's user).\n",
+                       stderr);
+        else
+            std::fprintf(stderr, "There is no role sa on this server, so the login type \"Client\" cannot sign "
+                                 "in yet. Create it (createuser --pwprompt sa), then run "
+                                 "tabrel-setup %s%s --upgrade to grant it its rights.\n",
+                         qPrintable(host),
+                         database == Schema::ServerDatabase ? "" : qPrintable(QStringLiteral(" --database ") + database));
     } catch (const DbError &e) {
         std::fprintf(stderr, "tabrel-setup: %s\n", qPrintable(e.message()));
         return 1;

@@ -1,5 +1,6 @@
 #include "AdminWindows.h"
 
+#include "Desktop.h"
 #include "WindowHost.h"
 #include "frmAdmin.h"
 #include "frmChangePW.h"
@@ -29,6 +30,7 @@ QWidget *mainWindow()
 
 void bringToFront(QWidget *w)
 {
+    Desktop::install();
     w->show();
     w->raise();
     w->activateWindow();

@@ -187,4 +187,31 @@ void restartInvoiceNumbers(Connection &conn)
         conn.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"), {"invm", "invno"});
 }
 
+bool grantClientRights(Connection &conn)
+{
+    RecordSet role = conn.query(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname=?"),
+                                {ClientRole});
+    if (!role.next() || role.value(0).toInt() == 0)
+        return false;
+    // The tables whose rows the program reads and writes; the schema version
+    // is only read.
+    const QStringList tables = {"Info",   "USR",     "UsrRight", "MCategory",  "SCategory", "MenuItem",
+                                "Orders", "Shifts",  "Tables",   "Waiters",    "InvM",      "Invoice",
+                                "TempInv", "TempInvEdit", "Stock", "PurchM",   "IssueM",    "Units"};
+    Transaction tx(conn);
+    conn.execScript({
+        // The database and the schema are named by the server itself.
+        QStringLiteral("DO $$ BEGIN"
+                       " EXECUTE format('GRANT CONNECT ON DATABASE %I TO sa', current_database());"
+                       " EXECUTE format('GRANT USAGE ON SCHEMA %I TO sa', current_schema());"
+                       " EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO sa',"
+                       " pg_get_serial_sequence('invm', 'invno'));"
+                       " END $$"),
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO sa").arg(tables.join(QStringLiteral(", "))),
+        QStringLiteral("GRANT SELECT ON SchemaVersion, QSaleInvM TO sa"),
+    });
+    tx.commit();
+    return true;
+}
+
 } // namespace Schema

@@ -33,4 +33,12 @@ void prepare(Connection &conn, const QString &firstAdminPassword);
 // headers were deleted).
 void restartInvoiceNumbers(Connection &conn);
 
+// The PostgreSQL role of the login type "Client".
+inline const QString ClientRole = QStringLiteral("sa");
+// Grants the role "sa" what the login type "Client" needs on a prepared
+// PostgreSQL database, and nothing more: to connect, to read and write the
+// rows of every table, to read the view, the schema version and the invoice
+// numbering. False, with nothing granted, when the role does not exist.
+bool grantClientRights(Connection &conn);
+
 } // namespace Schema

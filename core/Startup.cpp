@@ -127,7 +127,47 @@ bool openEmbedded(QWidget *parent)
     return true;
 }
 
+// What the "Client" login's failure may owe to the password file, which the
+// server's own message cannot say (the client library only warns on its
+// error output, which nobody sees).
+QString passwordFileNote(const QString &reason)
+{
+    const bool noPassword = reason.contains(QLatin1String("no password supplied"));
+    const bool wrongPassword = reason.contains(QLatin1String("password authentication failed"));
+    if (!noPassword && !wrongPassword)
+        return {};
+    const QString file = QDir::toNativeSeparators(SystemInfo::PasswordFile());
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("There is no password file %1: the password of the role \"sa\" is read from it "
+                              "(a line host:port:dbzodu:sa:password).")
+            .arg(file);
+    if (SystemInfo::PasswordFileTooOpen())
+        return QStringLiteral("The password file %1 was ignored because other users can read it. "
+                              "Make it readable by you alone (chmod 0600 %1).")
+            .arg(file);
+    if (noPassword)
+        return QStringLiteral("The password file %1 has no line for this server, port, the database dbzodu "
+                              "and the role \"sa\".")
+            .arg(file);
+    return QStringLiteral("The password for the role \"sa\" in %1 is not the one the server holds.").arg(file);
+}
+
 } // namespace
+
+QString ReasonLines(const QString &text)
+{
+    // The client library indents its hints with a tab and puts the server's
+    // own words after "failed:" on the same line.
+    QString broken = text;
+    broken.replace(QLatin1String("failed: "), QLatin1String("failed:\n"));
+    QStringList lines;
+    for (const QString &line : broken.split(QLatin1Char('\n'))) {
+        const QString clean = line.simplified();
+        if (!clean.isEmpty())
+            lines << clean;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 // ------------------------------------------------ workstation files --
 
@@ -230,10 +270,15 @@ bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent)
         return true;
     } catch (const DbError &e) {
         Conn.close();
-        QString reason = e.message().trimmed();
+        QString reason = ReasonLines(e.message());
         if (reason.isEmpty())
             reason = QStringLiteral("no reason given");
-        Msg::inform(QStringLiteral("The database on %1 could not be opened%2.\n\nReason: %3")
+        if (!embedded && !serverLogin) {
+            const QString note = passwordFileNote(reason);
+            if (!note.isEmpty())
+                reason += QStringLiteral("\n\n") + note;
+        }
+        Msg::inform(QStringLiteral("The database on %1 could not be opened%2.\n\nReason:\n%3")
                         .arg(shownName,
                              embedded ? QString()
                                       : (serverLogin ? QStringLiteral(" with the login type \"Server\"")

@@ -69,6 +69,11 @@ QString ServerSchema();
 // false; nothing is thrown.
 bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent = nullptr);
 
+// A database's failure text as the user reads it: one clean line per
+// statement, without the client library's tab indents, blank lines and
+// runs of blanks.
+QString ReasonLines(const QString &text);
+
 // Asks for the first administrator password of a new embedded database;
 // nothing when the user cancels. The default shows FirstAdminPasswordDialog;
 // tests install their own. Returns the previous asker; an empty function

@@ -3,6 +3,7 @@
 // reach the windows of the sales and master data subsystems without
 // depending on them: the program wires these at start-up.
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -14,6 +15,26 @@ void showChild(QWidget *w);
 using ChildShower = std::function<void(QWidget *)>;
 // The main window installs its shower; returns the previous one.
 ChildShower setChildShower(ChildShower shower);
+
+// The workspace, in screen coordinates: the part of the main window below
+// its menu bar and toolbar where the child windows live. Windows of their
+// own that must not cover the menus stand inside it. Without a main window,
+// the screen's area available to windows.
+QRect workspaceArea(const QWidget *near = nullptr);
+using AreaSource = std::function<QRect()>;
+// The main window installs its source; returns the previous one.
+AreaSource setWorkspaceSource(AreaSource source);
+
+// The size a window of its own will have with its frame, before it is first
+// shown: what the window system says, or an allowance for a title bar and
+// borders while it has not said yet.
+QSize expectedFrameSize(QWidget *window);
+
+// Places a window of its own, before it is first shown, with its frame's
+// left edge at `left` and its frame inside the workspace vertically, a third
+// of the free height down (the window system places the frame, title bar
+// included, where it is told).
+void placeInWorkspace(QWidget *window, int left);
 } // namespace WindowHost
 
 // Pages of the master data window, in the order of its tabs.

@@ -101,9 +101,14 @@ frmAdmin::frmAdmin(QWidget *parent) : QWidget(parent)
     SST->hide();
     connect(SST, &QTabWidget::currentChanged, this, [this](int page) { RunAction(this, [&] { SST_Click(page); }); });
 
+    // The gate keeps its narrow column on the left and the pages their place
+    // on the right at every size, also while the pages are hidden.
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Frame2, 0, Qt::AlignTop);
+    layout->addWidget(Frame2, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(SST, 1);
+    QSizePolicy pages = SST->sizePolicy();
+    pages.setRetainSizeWhenHidden(true);
+    SST->setSizePolicy(pages);
 
     setFocusProxy(Text1);
     Form_Load();
@@ -222,6 +227,10 @@ QWidget *frmAdmin::buildAdminLoginPage()
     Command7 = button(QStringLiteral("Command7"), QStringLiteral("Clear"), page);
 
     auto *form = new QFormLayout;
+    // Boxes as wide as a password needs, not as wide as the window.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    for (QLineEdit *b : {Text7, Text8, Text9})
+        b->setFixedWidth(220);
     form->addRow(QStringLiteral("Old Password :"), Text7);
     form->addRow(QStringLiteral("New Password:"), Text8);
     form->addRow(QStringLiteral("Confirm Password :"), Text9);
@@ -254,8 +263,10 @@ QWidget *frmAdmin::buildRightsPage()
     Label7->setVisible(false);
     auto *frameLayout = new QHBoxLayout(Frame3);
     frameLayout->addWidget(Label6);
-    frameLayout->addWidget(Combo1, 1);
+    Combo1->setMinimumWidth(260);
+    frameLayout->addWidget(Combo1);
     frameLayout->addWidget(Label7);
+    frameLayout->addStretch(1);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Sections"), page), 0, 0);
@@ -271,6 +282,9 @@ QWidget *frmAdmin::buildRightsPage()
     }
     for (int s = 1; s <= 8; ++s)
         grid->addWidget(new QLabel(QString::fromLatin1(SectionCaptions[s - 1]), page), s + 1, 0);
+    // The columns stand close together; the room to spare is on the right.
+    grid->setHorizontalSpacing(24);
+    grid->setColumnStretch(ColumnCount + 1, 1);
     Command8 = button(QStringLiteral("Command8"), QStringLiteral("Save"), page);
 
     auto *layout = new QVBoxLayout(page);

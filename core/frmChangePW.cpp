@@ -5,9 +5,11 @@
 #include "MessageBox.h"
 #include "Passwords.h"
 #include "WindowAction.h"
+#include "WindowHost.h"
 
 #include <QEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,20 +109,13 @@ frmChangePW::~frmChangePW() = default;
 
 void frmChangePW::Form_Load()
 {
+    // A third of the free width from the left, not centred; vertically inside
+    // the main window's workspace, clear of its menus and toolbar.
     Label6->setText(CurUserName);
-}
-
-void frmChangePW::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed || !isWindow())
-        return;
-    m_placed = true;
-    // A third of the free width from the left, not centred; the top stays
-    // where the window system put it.
-    const QRect screenArea = screen()->geometry();
-    const int left = screenArea.x() + (screenArea.width() - frameGeometry().width()) / 3;
-    move(left, pos().y());
+    adjustSize();
+    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const int frameWidth = WindowHost::expectedFrameSize(this).width();
+    WindowHost::placeInWorkspace(this, screenArea.x() + (screenArea.width() - frameWidth) / 3);
 }
 
 void frmChangePW::Command1_Click()

@@ -21,9 +21,6 @@ public:
     explicit frmChangePW(QWidget *parent = nullptr);
     ~frmChangePW() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void Command1_Click(); // "Save"
@@ -32,5 +29,4 @@ private:
     QLabel *Label6 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr;
-    bool m_placed = false;
 };

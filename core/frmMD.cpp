@@ -2,6 +2,7 @@
 
 #include "FormLook.h"
 #include "AdminWindows.h"
+#include "Desktop.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "PrintSettings.h"
@@ -25,6 +26,7 @@ namespace {
 
 frmMD *theMainWindow = nullptr;
 WindowHost::ChildShower previousShower;
+WindowHost::AreaSource previousArea;
 
 // Measures of the window are in twips, 15 to a pixel on screen.
 int tw(int twips)
@@ -84,10 +86,18 @@ frmMD::frmMD(QWidget *parent)
     setWindowTitle(QStringLiteral("Corvanta"));
     setWindowIcon(ToolbarPictures::icon(ToolbarPictures::SaleRelated));
     setWindowState(Qt::WindowMaximized);
+    // Enter on a focused button presses it, and the pictures of disabled
+    // buttons look disabled, in every window of the program.
+    Desktop::install();
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(FormBackColor);
+    // Each child keeps the state it was opened in: one that opened maximised
+    // stays maximised whatever opens or closes around it, and the others keep
+    // their size and place (by default the workspace would hand the
+    // maximised state from one window to the next and restore the others).
+    mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
@@ -105,13 +115,18 @@ frmMD::frmMD(QWidget *parent)
 
     theMainWindow = this;
     previousShower = WindowHost::setChildShower([this](QWidget *w) { showChildWindow(w); });
+    previousArea = WindowHost::setWorkspaceSource([this] {
+        return isVisible() ? QRect(mdiArea->mapToGlobal(QPoint(0, 0)), mdiArea->size()) : QRect();
+    });
 }
 
 frmMD::~frmMD()
 {
     if (theMainWindow == this) {
         WindowHost::setChildShower(previousShower);
+        WindowHost::setWorkspaceSource(previousArea);
         previousShower = {};
+        previousArea = {};
         theMainWindow = nullptr;
     }
 }
@@ -289,10 +304,15 @@ void frmMD::showChildWindow(QWidget *w)
             QTimer::singleShot(0, this, &frmMD::sweepSubWindows);
         });
         w->show();
-        if (maximised)
+        if (maximised) {
+            // Should the user restore it, it stands at the top left over most
+            // of the workspace rather than shrinking to a corner.
+            const QSize area = mdiArea->viewport()->size();
+            sub->setGeometry(QRect(QPoint(0, 0), area * 0.85).united(QRect(QPoint(0, 0), sub->minimumSizeHint())));
             sub->showMaximized();
-        else
+        } else {
             sub->show();
+        }
     } else {
         w->show();
         if (sub->isMinimized())

@@ -8,6 +8,7 @@
 #include "ModUserRight.h"
 #include "Module1.h"
 #include "NumberText.h"
+#include "PictureButton.h"
 #include "ShowReport.h"
 #include "UpDown.h"
 #include "WindowAction.h"
@@ -20,10 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,40 +115,6 @@ protected:
     }
 };
 
-QIcon printerIcon()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 3, 14, 10));       // paper going in
-    p.setBrush(QColor(150, 150, 160));
-    p.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2); // body
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 19, 14, 10));      // paper coming out
-    p.drawLine(QPointF(12, 23), QPointF(20, 23));
-    p.drawLine(QPointF(12, 26), QPointF(20, 26));
-    return QIcon(pm);
-}
-
-// A picture button without a caption.
-QPushButton *pictureButton(QWidget *parent, const QString &name, const QIcon &picture, const QString &tip)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(picture);
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(44, 36);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    // Enter presses the button that has the focus: Enter in the category
-    // name moves to Save, and a second Enter saves.
-    b->setAutoDefault(true);
-    return b;
-}
-
 void refuse(QWidget *window, const QString &message, const QString &title, QWidget *focus)
 {
     Msg::show({message, title, Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK}, window);
@@ -186,8 +151,7 @@ frmSaleRel::frmSaleRel(QWidget *parent)
     SST->setObjectName(QStringLiteral("SST"));
     BuildPages();
 
-    WanButton5 = pictureButton(this, QStringLiteral("WanButton5"),
-                               style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    WanButton5 = PictureButton(this, QStringLiteral("WanButton5"), ButtonPicture::Close, QStringLiteral("Close"));
     ConnectAction(WanButton5, &QPushButton::clicked, this, &frmSaleRel::WanButton5_Click);
 
     auto *outer = new QVBoxLayout(this);
@@ -330,12 +294,12 @@ void frmSaleRel::BuildPages()
 
         void standardButtons(const QString &save, const QString &add, const QString &remove, const QString &edit)
         {
-            QStyle *s = w->style();
-            p.save = pictureButton(p.widget, save, s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
-            p.add = pictureButton(p.widget, add, s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("New"));
-            p.remove = pictureButton(p.widget, remove, s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Delete"));
-            p.edit = pictureButton(p.widget, edit, s->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                   QStringLiteral("Update the selected record"));
+            p.save = PictureButton(p.widget, save, ButtonPicture::Save, QStringLiteral("Save"));
+            p.add = PictureButton(p.widget, add, ButtonPicture::New, QStringLiteral("New"));
+            p.remove = PictureButton(p.widget, remove, ButtonPicture::Delete, QStringLiteral("Delete"));
+            p.edit = PictureButton(p.widget, edit, ButtonPicture::Edit, QStringLiteral("Update the selected record"));
+            // Enter presses the button that has the focus (in every window):
+            // Enter in the category name moves to Save, and a second Enter saves.
             for (QPushButton *b : {p.save, p.add, p.remove, p.edit})
                 buttons->addWidget(b);
             // The page outlives this builder: the handlers hold the page itself.
@@ -591,7 +555,7 @@ void frmSaleRel::BuildPages()
         b->field(QStringLiteral("Stock Item:"), Combo3);
         b->standardButtons(QStringLiteral("WanButton23"), QStringLiteral("WanButton24"), QStringLiteral("WanButton25"),
                            QStringLiteral("WanButton26"));
-        WanButton2 = pictureButton(p.widget, QStringLiteral("WanButton2"), printerIcon(), QStringLiteral("Print"));
+        WanButton2 = PictureButton(p.widget, QStringLiteral("WanButton2"), ButtonPicture::Print, QStringLiteral("Print"));
         b->buttons->addWidget(WanButton2);
         ConnectAction(WanButton2, &QPushButton::clicked, this, &frmSaleRel::WanButton2_Click);
 
@@ -677,7 +641,11 @@ void frmSaleRel::Form_Load()
     const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     move(screenArea.left() + (screenArea.width() - width()) / 2, screenArea.top() + (screenArea.height() - height()) / 2);
     ClearAll();
+    // ClearAll has just filled the category combo: the category list need
+    // not fill it again.
+    m_loading = true;
     LoadCategoryGrid();
+    m_loading = false;
     LoadOrderTypeGrid();
     LoadShiftGrid();
     LoadTableGrid();
@@ -730,7 +698,7 @@ void frmSaleRel::LoadGrid(Page &p)
         if (c < p.list->Cols())
             p.list->setColAlignment(c, FlexGrid::Align::Left);
     // A category saved or deleted is offered on the menu items page at once.
-    if (p.index == int(MasterPage::Category))
+    if (p.index == int(MasterPage::Category) && !m_loading)
         FillCategoryCombo();
 }
 

@@ -77,6 +77,7 @@ private:
 
     std::vector<std::unique_ptr<Page>> m_pages;
     std::vector<QLineEdit *> m_boxes; // every entry box, for ClearAll
+    bool m_loading = false;           // inside Form_Load
 
     QTabWidget *SST = nullptr;
     QPushButton *WanButton2 = nullptr; // Print

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -371,13 +373,31 @@ void ReportPreview::printWithDialog()
     backToScreen();
 }
 
+namespace {
+// The folder of the last export in this run; empty before the first.
+QString lastExportFolder;
+} // namespace
+
+QString ReportPreview::exportFolder()
+{
+    if (!lastExportFolder.isEmpty() && QFileInfo(lastExportFolder).isDir())
+        return lastExportFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void ReportPreview::exportWithDialog()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export %1").arg(m_layout.caption()),
-                                                      m_layout.caption() + QStringLiteral(".pdf"),
-                                                      tr("PDF files (*.pdf)"));
+    // In the user's documents folder at first, then where the last export went
+    // (never the folder the program happened to be started from).
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export %1").arg(m_layout.caption()),
+        QDir(exportFolder()).filePath(m_layout.caption() + QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
     if (file.isEmpty())
         return;
+    lastExportFolder = QFileInfo(file).absolutePath();
     try {
         exportPdf(QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".pdf") : file);
     } catch (const PrintError &e) {

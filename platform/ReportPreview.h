@@ -48,6 +48,11 @@ public:
     // Throws PrintError when the file cannot be written.
     bool exportPdf(const QString &fileName);
 
+    // The folder the export dialog opens in: the folder of the last export of
+    // this run, or at first the user's documents folder (the home folder when
+    // there is none).
+    static QString exportFolder();
+
 public slots:
     void printWithDialog();
     void exportWithDialog();

@@ -1,6 +1,7 @@
 #include "SystemInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -48,6 +49,30 @@ QString DataPath()
     if (sources().dataPath)
         return withSeparator(sources().dataPath());
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString PasswordFile()
+{
+    const QString set = qEnvironmentVariable("PGPASSFILE");
+    if (!set.isEmpty())
+        return set;
+#ifdef Q_OS_WIN
+    return QDir(qEnvironmentVariable("APPDATA")).filePath(QStringLiteral("postgresql/pgpass.conf"));
+#else
+    return QDir::home().filePath(QStringLiteral(".pgpass"));
+#endif
+}
+
+bool PasswordFileTooOpen()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    const QFileInfo file(PasswordFile());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    return file.isFile() && (file.permissions() & others);
+#endif
 }
 
 TextSource setSysPathSource(TextSource s) { return swap(sources().sysPath, std::move(s)); }

@@ -14,6 +14,14 @@ QString ComputerName();
 // embedded database lives.
 QString DataPath();
 
+// The standard PostgreSQL password file of the operating-system user, which
+// supplies the password of the "Client" login: PGPASSFILE when set, else
+// ~/.pgpass (%APPDATA%\postgresql\pgpass.conf on Windows).
+QString PasswordFile();
+// Whether the PostgreSQL client ignores that file because users other than
+// its owner may read or write it (on Windows it is never ignored for that).
+bool PasswordFileTooOpen();
+
 using TextSource = std::function<QString()>;
 TextSource setSysPathSource(TextSource s);      // returns the previous one
 TextSource setComputerNameSource(TextSource s); // returns the previous one

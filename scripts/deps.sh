@@ -18,8 +18,13 @@ tabrel_install_deps() {
   fi
 }
 
+# tabrel_build TYPE DIR [TARGET...]: configures DIR and builds the targets
+# named (every target when none is named).
 tabrel_build() {
   local type=$1 dir=$2
+  shift 2
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 }

@@ -509,8 +509,12 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Login"));
         QCOMPARE(box.icon, Msg::Icon::Critical);
         QVERIFY2(box.text.contains(server), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("Reason: ")), qPrintable(box.text));
-        QVERIFY2(box.text.section(QStringLiteral("Reason: "), 1).trimmed().size() > 5, qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Reason:")), qPrintable(box.text));
+        QVERIFY2(box.text.section(QStringLiteral("Reason:"), 1).trimmed().size() > 5, qPrintable(box.text));
+        // The driver's reason as clean lines: no tab indents, no blank lines.
+        QVERIFY2(!box.text.contains(QLatin1Char('\t')), qPrintable(box.text));
+        QVERIFY2(!box.text.section(QStringLiteral("Reason:"), 1).trimmed().contains(QStringLiteral("\n\n")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(client ? QStringLiteral("\"sa\"") : QStringLiteral("\"Server\"")));
         QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
         QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));

@@ -101,6 +101,20 @@ private:
     Printer::Port *m_previous;
 };
 
+// Whether a picture button looks usable: its picture in colour. A disabled
+// one shows it grey and faint.
+bool looksEnabled(QPushButton *b)
+{
+    const QImage shot = b->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            coloured += c.saturation() > 80 && c.value() > 60;
+        }
+    return coloured > 4;
+}
+
 void grantAll()
 {
     CurRights = UserRightsTable();
@@ -334,6 +348,13 @@ private slots:
                 QVERIFY(win.button(p, New)->isEnabled());
             }
             QCOMPARE(win.c<QPushButton>("WanButton2")->isEnabled(), r[3]);
+            // What is enabled looks it, what is not looks disabled.
+            win.page(0);
+            for (Button b : {Save, New, Delete, Edit})
+                QVERIFY2(looksEnabled(win.button(0, b)) == win.button(0, b)->isEnabled(), PageButtons[0][b]);
+            win.page(5);
+            QCOMPARE(looksEnabled(win.c<QPushButton>("WanButton2")), r[3]);
+            QVERIFY(looksEnabled(win.c<QPushButton>("WanButton5")));
             QVERIFY(win.c<QPushButton>("WanButton5")->isEnabled());
             QCOMPARE(win.c<QPushButton>("WanButton16")->toolTip(), QStringLiteral("Update the selected record"));
         };
@@ -842,6 +863,36 @@ private slots:
         QTest::keyClick(win.box("Text14"), Qt::Key_Return);
         QCOMPARE(win.focus(), win.box("Text14"));
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // Enter, the keypad's Enter and Space on a focused Save save the page;
+    // each picture is made once, the buttons share it.
+    void keysOnTheFocusedSave_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysOnTheFocusedSave()
+    {
+        QFETCH(int, key);
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        grantAll();
+        Window win(MasterPage::Waiters);
+        win.fill({"Text14=Omar", "Text15=0300"});
+        win.button(4, Save)->setFocus();
+        QVERIFY(pressFocusedButton(Qt::Key(key)));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(rows("SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Omar|0300"});
+
+        for (Button b : {Save, New, Delete, Edit}) {
+            const qint64 picture = win.button(0, b)->icon().cacheKey();
+            QVERIFY(!win.button(0, b)->icon().isNull());
+            for (int p = 1; p < 6; ++p)
+                QCOMPARE(win.button(p, b)->icon().cacheKey(), picture);
+        }
     }
 
     // ----------------------------------------------------------- delete --

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -131,6 +132,7 @@ int countOf(const std::vector<DrawnItem> &d, const QString &name, int page)
 }
 
 } // namespace
+
 
 class TstReport : public QObject {
     Q_OBJECT
@@ -690,24 +692,38 @@ private slots:
         QCOMPARE(maxPage, 3);
         QVERIFY(p.isVisible());
 
-        p.activateWindow(); // back from the dialog
-        QVERIFY(QTest::qWaitForWindowActive(&p));
+        // Export opens in the user's documents folder, then in the folder
+        // last used; the user picks a folder and types a name without its
+        // ending into the dialog's name box.
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("Documents"));
+        const TestSupport::EnvironmentGuard homeGuard("HOME", home.path());
+        const TestSupport::EnvironmentGuard configGuard("XDG_CONFIG_HOME", home.filePath("config"));
         QTemporaryDir dir;
-        answer([&](QDialog *d) {
-            auto *fd = qobject_cast<QFileDialog *>(d);
-            QVERIFY(fd);
-            // The name goes into the file name box as a user types it:
-            // selectFile() leaves that box alone while it has the focus,
-            // which it gains at a moment of its own.
-            auto *name = fd->findChild<QLineEdit *>("fileNameEdit");
-            QVERIFY(name);
-            name->setText(dir.filePath("exported"));
-            QMetaObject::invokeMethod(fd, &QDialog::accept);
-        });
-        QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
+        auto exportAs = [&](const QString &folder, const QString &name) {
+            QString startedIn;
+            p.activateWindow(); // back from the last dialog
+            if (!QTest::qWaitForWindowActive(&p))
+                return QStringLiteral("<preview not active>");
+            answer([&](QDialog *d) {
+                auto *fd = qobject_cast<QFileDialog *>(d);
+                QVERIFY(fd);
+                startedIn = fd->directory().absolutePath();
+                fd->setDirectory(folder);
+                auto *nameBox = fd->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(nameBox);
+                nameBox->setText(name);
+                QMetaObject::invokeMethod(fd, &QDialog::accept);
+            });
+            QTest::keyClick(&p, Qt::Key_S, Qt::ControlModifier);
+            return startedIn;
+        };
+        QCOMPARE(exportAs(dir.path(), "exported"), QDir(home.filePath("Documents")).absolutePath());
         QFile f(dir.filePath("exported.pdf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5).startsWith("%PDF-"));
+        QCOMPARE(exportAs(dir.path(), "again.pdf"), QDir(dir.path()).absolutePath());
+        QVERIFY(QFile::exists(dir.filePath("again.pdf")));
         p.hide();
     }
 

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "WindowHost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPrintDialog>
 #include <QFontInfo>
@@ -275,6 +276,44 @@ QString earlierReleaseHash(const QString &password)
         != 0)
         qFatal("no memory to hash a password");
     return QString::fromLatin1(out);
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name && top->isVisible())
+            return top;
+        if (auto *w = top->findChild<QWidget *>(name); w && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+bool pressFocusedButton(Qt::Key key)
+{
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!button)
+        return false;
+    QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    return true;
+}
+
+EnvironmentGuard::EnvironmentGuard(const char *name, const QString &value)
+    : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+{
+    qputenv(name, value.toLocal8Bit());
+}
+
+EnvironmentGuard::~EnvironmentGuard()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
 }
 
 } // namespace TestSupport

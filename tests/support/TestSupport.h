@@ -198,3 +198,29 @@ void typeInto(QWidget *box, const QString &text);
 QString earlierReleaseHash(const QString &password);
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+// The window with that objectName that the user sees: a child window of the
+// main window or a window of its own; nullptr when none is shown.
+QWidget *shownWindow(const QString &name);
+
+// Presses `key` (Enter, the keypad's Enter or Space) on the button that has
+// the focus, as the keyboard does; false when no button has the focus.
+bool pressFocusedButton(Qt::Key key);
+
+// Sets an environment variable (HOME, PGPASSFILE, ...) for its lifetime and
+// gives it back its value afterwards.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char *name, const QString &value);
+    ~EnvironmentGuard();
+    EnvironmentGuard(const EnvironmentGuard &) = delete;
+    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace TestSupport
