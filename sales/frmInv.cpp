@@ -1296,17 +1296,21 @@ bool frmInv::IsDuplicateItem(const QString &Code)
 void frmInv::txtCode_Enter()
 {
     const QString code = txtCode->text().trimmed();
-    if (CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {code}) == 1) {
+    // The item with exactly that code (codes are unique): read at once.
+    std::vector<Value> item;
+    int found = 0;
+    {
+        RecordSet rs = Conn.query(QStringLiteral("SELECT MName, SPrice, Cost FROM MenuItem WHERE MCode=?"), {code});
+        while (rs.next())
+            if (++found == 1)
+                item = {rs.value(0), rs.value(1), rs.value(2)};
+    }
+    if (found == 1) {
         if (!EditingLine && IsDuplicateItem(code))
             return;
-        {
-            RecordSet rs = Conn.query(QStringLiteral("SELECT MName, SPrice, Cost FROM MenuItem WHERE MCode=?"), {code});
-            if (rs.next()) {
-                txtName->setText(rs.value(0).toText().toUpper());
-                txtRate->setText(rs.value(1).toText());
-                txtCost->setText(rs.value(2).toText());
-            }
-        }
+        txtName->setText(item[0].toText().toUpper());
+        txtRate->setText(item[1].toText());
+        txtCost->setText(item[2].toText());
         txtQty->setEnabled(true);
         if (!EditingLine)
             txtQty->setText(QStringLiteral("0"));
