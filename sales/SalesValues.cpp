@@ -36,6 +36,18 @@ int BoxKey(const QString &text)
     return n.toInt32(Rounding::TowardZero);
 }
 
+bool HoldsNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < text.size() && text[i] == u'.')
+        ++i;
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
 int WholeToStore(const Decimal &value, const QString &what)
 {
     const Decimal whole = value.rounded(0, Rounding::TowardZero);

@@ -18,6 +18,10 @@ QString LikeEscapeClause();
 // range. A box without a number gives 0.
 int BoxKey(const QString &text);
 
+// Whether the text begins with a number (blanks and a sign allowed before
+// its first digit).
+bool HoldsNumber(const QString &text);
+
 // A whole number that is about to be stored: its value without a fraction;
 // throws std::range_error with `what` named when it lies beyond the 32-bit
 // range.

@@ -96,6 +96,10 @@ void setWidths(FlexGrid *g, const int *widths, int count)
         g->setColWidth(c, widths[c]);
     if (g->Cols() > 3)
         g->setColAlignment(3, FlexGrid::Align::Left);
+    // The current cell stands in a shown column, so that the arrow keys
+    // move from row to row.
+    if (g->Rows() > 1 && g->Cols() > 1)
+        g->setCol(1);
 }
 
 // The product as plain text; empty when it cannot be represented.
@@ -298,11 +302,12 @@ void frmInv::BuildControls()
     LblTB = label(this, QStringLiteral("LblTB"), QString());
     LblWN = label(this, QStringLiteral("LblWN"), QString());
 
-    auto *headerRow = new QHBoxLayout;
-    headerRow->setSpacing(8);
+    // Captions over the boxes' panels, names under them, each in its row.
+    auto *headerGrid = new QGridLayout;
+    headerGrid->setHorizontalSpacing(8);
+    headerGrid->setVerticalSpacing(2);
+    int headerColumn = 0;
     const auto headerPanel = [&](const QString &caption, QLineEdit *box, int width, QLabel *name) {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(2);
         auto *cap = label(this, QStringLiteral("cap") + box->objectName(), caption);
         cap->setFont(bold);
         cap->setAlignment(Qt::AlignCenter);
@@ -315,18 +320,16 @@ void frmInv::BuildControls()
         box->setFont(headerBoxFont);
         box->setFixedWidth(width);
         inPanel->addWidget(box);
-        column->addWidget(cap);
-        column->addWidget(panel);
+        headerGrid->addWidget(cap, 0, headerColumn);
+        headerGrid->addWidget(panel, 1, headerColumn);
         if (name) {
             name->setAlignment(Qt::AlignCenter);
             name->setFont(bold);
             name->setFixedWidth(width + 24);
-            name->setMinimumHeight(name->fontMetrics().height());
-            column->addWidget(name);
-        } else {
-            column->addSpacing(bold.pointSize() > 0 ? QFontMetrics(bold).height() + 2 : 18);
+            name->setMinimumHeight(QFontMetrics(bold).height() + 2);
+            headerGrid->addWidget(name, 2, headerColumn, Qt::AlignHCenter);
         }
-        headerRow->addLayout(column);
+        ++headerColumn;
     };
     headerPanel(QStringLiteral("SNO"), Text1, 110, nullptr);
     headerPanel(QStringLiteral("Order"), Text9, 60, LblOrd);
@@ -364,6 +367,9 @@ void frmInv::BuildControls()
     when->addWidget(Combo4, 2, 1);
     when->addWidget(LblLogin, 0, 2, Qt::AlignLeft | Qt::AlignTop);
     when->setColumnStretch(2, 1);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setSpacing(8);
+    headerRow->addLayout(headerGrid);
     headerRow->addSpacing(12);
     headerRow->addLayout(when, 1);
 
@@ -1147,7 +1153,10 @@ void frmInv::Text3_Enter()
     const QString typed = Text3->text().trimmed();
     QString sql = QStringLiteral("SELECT TNO, Tablename FROM Tables WHERE (TNO=? OR Tablename LIKE ?%1)")
                       .arg(LikeEscapeClause());
-    Params params{BoxKey(Text3->text()), QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%")};
+    // A name typed without a number looks for no table by number: table 0,
+    // the take-away table, is found only when 0 is typed.
+    const int number = HoldsNumber(typed) ? BoxKey(typed) : -1;
+    Params params{number, QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%")};
     if (BoxKey(Text9->text()) == 1) {
         // Dine-in: only tables that no open order holds.
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM InvM WHERE InvM.TNO=Tables.TNO AND InvM.Locked=?)");

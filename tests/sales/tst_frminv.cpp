@@ -474,9 +474,12 @@ private slots:
         QTest::newRow("dine-in: a held table is not found by number") << "1" << "1" << "1" << "" << "Text3"
                                                                        << QStringList{};
         QTest::newRow("dine-in: nor by name") << "1" << "window" << "window" << "" << "Text3" << QStringList{};
-        // A text without a number also looks for table 0, the take-away table.
-        QTest::newRow("other order types find held tables") << "3" << "window" << "window" << "" << "List1"
-                                                            << QStringList{"0    Take Away", "1    Window"};
+        QTest::newRow("other order types find held tables") << "3" << "window" << "1" << "WINDOW" << "Text4"
+                                                            << QStringList{};
+        QTest::newRow("0 typed finds the take-away table") << "3" << "0" << "0" << "" << "List1"
+                                                           << QStringList{"0    Take Away", "4    Terrace 50%_off"};
+        QTest::newRow("a name matching nothing finds no table") << "3" << "xyz" << "xyz" << "" << "Text3"
+                                                                << QStringList{};
         QTest::newRow("% and _ typed stand for themselves") << "1" << "%_" << "4" << "TERRACE 50%_OFF" << "Text4"
                                                             << QStringList{};
     }
@@ -493,7 +496,6 @@ private slots:
         FreshDatabase db;
         addMasterData();
         addInvoice({.table = 1, .qt = "held"});
-        addInvoice({.table = 0, .qt = "take-away", .orderType = 2});
         Window win;
         win.orderType(orderType);
         win.c<QLabel>("LblTB")->clear();
@@ -695,6 +697,11 @@ private slots:
         QCOMPARE(win.focusName(), QStringLiteral("MSS"));
         QCOMPARE(win.gridRow("MSS", 0), (QStringList{"S.NO", "SNO", "Code", "Item Name", "Rate", "Cost", "Category"}));
         QCOMPARE(win.gridRows("MSS"), 3);
+        // The arrow keys move along the items.
+        win.key("MSS", Qt::Key_Down);
+        QCOMPARE(win.c<FlexGrid>("MSS")->Row(), 2);
+        win.key("MSS", Qt::Key_Up);
+        QCOMPARE(win.c<FlexGrid>("MSS")->Row(), 1);
         // Esc closes it without taking anything.
         win.key("MSS", Qt::Key_Escape);
         QVERIFY(!win.c("MSS")->isVisible());
