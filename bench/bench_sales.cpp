@@ -250,7 +250,8 @@ int main(int argc, char *argv[])
     RegisterSalesWindows();
     frmInv::Open();
     frmInv *w = frmInv::Current();
-    QTest::qWaitForWindowExposed(w);
+    if (!QTest::qWaitForWindowExposed(w))
+        std::printf("the sale invoice window was not shown\n");
 
     for (int rep = 0; rep < Repetitions; ++rep) {
         const int table = 6 + rep % 20;

@@ -757,86 +757,58 @@ bool frmInv::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *k = static_cast<QKeyEvent *>(event);
         const int key = k->key();
-        const bool enter = isEnter(k);
-        QWidget *to = nullptr; // where an arrow key moves the focus
-        std::function<void()> action;
-
-        if (watched == Text1) {
-            if (enter || key == Qt::Key_Right)
-                to = Text9;
-            else if (key == Qt::Key_Left)
-                to = txtCode;
-        } else if (watched == Text9) {
-            if (enter)
-                action = [this] { Text9_Enter(); };
-            else if (key == Qt::Key_Right)
-                to = Text3;
-            else if (key == Qt::Key_Left)
-                to = Text1;
-        } else if (watched == Text3) {
-            if (enter)
-                action = [this] { Text3_Enter(); };
-            else if (key == Qt::Key_Right)
-                to = Text4;
-            else if (key == Qt::Key_Left)
-                to = Text9;
-        } else if (watched == Text4) {
-            if (enter || key == Qt::Key_Right)
-                to = Text2;
-            else if (key == Qt::Key_Left)
-                to = Text3;
-        } else if (watched == Text2) {
-            if (enter)
-                action = [this] { Text2_Enter(); };
-            else if (key == Qt::Key_Right)
-                to = Text5;
-            else if (key == Qt::Key_Left)
-                to = Text4;
-        } else if (watched == Text5) {
-            if (enter || key == Qt::Key_Right)
-                to = txtCode;
-            else if (key == Qt::Key_Left)
-                to = Text2;
-        } else if (watched == Text8) {
-            if (enter)
-                to = txtCode;
-        } else if (watched == txtCode) {
-            if (enter)
-                action = [this] { txtCode_Enter(); };
-        } else if (watched == txtQty) {
-            if (enter)
-                action = [this] { txtQty_Enter(); };
-            else if (key == Qt::Key_Left)
-                to = txtCode;
-        } else if (watched == List1) {
-            if (enter)
-                action = [this] { List1_Enter(); };
-        } else if (watched == List4) {
-            if (enter)
-                to = txtCode;
-        } else if (watched == MSS) {
-            if (enter)
-                action = [this] { MSS_Pick(); };
-            else if (key == Qt::Key_Escape)
-                action = [this] { MSS_Escape(); };
-        } else if (watched == MSD) {
-            if (key == Qt::Key_F8 || key == Qt::Key_Delete) {
-                act([this, key] { MSD_KeyDown(key); });
+        // The keyboard ring of the header and the entry row: where Left,
+        // Right and Enter lead, what Enter runs, and whether F8 goes to the
+        // held orders.
+        struct Route {
+            QObject *box;
+            QWidget *left, *right, *enterTo;
+            void (frmInv::*enter)();
+            bool f8;
+        };
+        const Route routes[] = {
+            {Text1, txtCode, Text9, Text9, nullptr, false},
+            {Text9, Text1, Text3, nullptr, &frmInv::Text9_Enter, true},
+            {Text3, Text9, Text4, nullptr, &frmInv::Text3_Enter, true},
+            {Text4, Text3, Text2, Text2, nullptr, true},
+            {Text2, Text4, Text5, nullptr, &frmInv::Text2_Enter, true},
+            {Text5, Text2, txtCode, txtCode, nullptr, true},
+            {Text8, nullptr, nullptr, txtCode, nullptr, false},
+            {txtCode, nullptr, nullptr, nullptr, &frmInv::txtCode_Enter, true},
+            {txtQty, txtCode, nullptr, nullptr, &frmInv::txtQty_Enter, true},
+            {List1, nullptr, nullptr, nullptr, &frmInv::List1_Enter, false},
+            {List4, nullptr, nullptr, txtCode, nullptr, false},
+            {MSS, nullptr, nullptr, nullptr, &frmInv::MSS_Pick, false},
+        };
+        if (watched == MSS && key == Qt::Key_Escape) {
+            act([this] { MSS_Escape(); });
+            return true;
+        }
+        if (watched == MSD && (key == Qt::Key_F8 || key == Qt::Key_Delete)) {
+            act([this, key] { MSD_KeyDown(key); });
+            return true;
+        }
+        for (const Route &r : routes) {
+            if (r.box != watched)
+                continue;
+            QWidget *to = nullptr;
+            if (isEnter(k) && r.enter) {
+                act([this, &r] { (this->*r.enter)(); });
                 return true;
             }
-        }
-        // F8 goes to the held orders from the header and the entry row.
-        if (key == Qt::Key_F8 && (watched == Text9 || watched == Text3 || watched == Text4 || watched == Text2
-                                  || watched == Text5 || watched == txtCode || watched == txtQty))
-            to = List4;
-
-        if (action) {
-            act(action);
-            return true;
-        }
-        if (to) {
-            to->setFocus(Qt::TabFocusReason);
-            return true;
+            if (isEnter(k))
+                to = r.enterTo;
+            else if (key == Qt::Key_Left)
+                to = r.left;
+            else if (key == Qt::Key_Right)
+                to = r.right;
+            else if (key == Qt::Key_F8 && r.f8)
+                to = List4;
+            if (to) {
+                to->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            break;
         }
         break;
     }
@@ -1169,16 +1141,7 @@ void frmInv::Text3_Enter()
         while (rs.next())
             rows.emplace_back(int(rs.value(0).toInt()), rs.value(1).toText());
     }
-    if (rows.size() == 1) {
-        Text3->setText(QString::number(rows[0].first));
-        LblTB->setText(rows[0].second.toUpper());
-        Text4->setFocus();
-    } else if (rows.empty()) {
-        Text3->setFocus();
-    } else {
-        ShowPickList(Text3, 3, rows);
-    }
-    MarkChanged();
+    TakeLookup(rows, Text3, LblTB, true, Text4, 3);
 }
 
 void frmInv::Text2_Enter()
@@ -1193,14 +1156,20 @@ void frmInv::Text2_Enter()
         while (rs.next())
             rows.emplace_back(int(rs.value(0).toInt()), rs.value(1).toText());
     }
+    TakeLookup(rows, Text2, LblWN, false, Text5, 2);
+}
+
+void frmInv::TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineEdit *box, QLabel *name,
+                        bool capitals, QWidget *next, int mode)
+{
     if (rows.size() == 1) {
-        Text2->setText(QString::number(rows[0].first));
-        LblWN->setText(rows[0].second);
-        Text5->setFocus();
+        box->setText(QString::number(rows[0].first));
+        name->setText(capitals ? rows[0].second.toUpper() : rows[0].second);
+        next->setFocus();
     } else if (rows.empty()) {
-        Text2->setFocus();
+        box->setFocus();
     } else {
-        ShowPickList(Text2, 2, rows);
+        ShowPickList(box, mode, rows);
     }
     MarkChanged();
 }

@@ -95,6 +95,10 @@ private:
     void Timer1_Timer();
     void MarkChanged();
     void ReadOrderType();
+    // What a table or waiter lookup found: one row fills the box and its name
+    // (in capitals or as stored) and moves on; several open the pick list.
+    void TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineEdit *box, QLabel *name, bool capitals,
+                    QWidget *next, int mode);
     void ShowPickList(QLineEdit *under, int mode, const std::vector<std::pair<int, QString>> &rows);
     void SetHeaderColour(QLineEdit *box, const QColor &colour);
 

@@ -26,6 +26,19 @@ inline void signInCashier(bool save = true, bool edit = true)
     CurUserName = QStringLiteral("Nadia");
 }
 
+// A café's workstation ("TESTPC"), its clock (11:30 on 14 December 2026
+// unless said otherwise) and a fresh database with its master data.
+struct Cafe {
+    TestSupport::Workstation ws;
+    TestSupport::FixedClock clock;
+    TestSupport::FreshDatabase db;
+    explicit Cafe(const QDateTime &at = QDateTime(SalesFixture::Today, QTime(11, 30)))
+        : clock(at)
+    {
+        SalesFixture::addMasterData();
+    }
+};
+
 class Window : public TestSupport::WindowDriver {
 public:
     Window()

@@ -63,10 +63,7 @@ private slots:
 
     void opensAsANewInvoice()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         addInvoice({.table = 4, .locked = false, .qt = "old"});
         Window win;
         QCOMPARE(win.w->windowTitle(), QStringLiteral("Sale Invoice"));
@@ -102,10 +99,7 @@ private slots:
 
     void rightsGateSaveAndDiscount()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         signInCashier(false, false);
         Window win;
         QVERIFY(!win.enabled("WB1"));
@@ -129,10 +123,7 @@ private slots:
     {
         QFETCH(QTime, at);
         QFETCH(QString, shift);
-        Workstation ws;
-        FixedClock clock(QDateTime(Today, at));
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe(QDateTime(Today, at));
         Window win;
         QCOMPARE(win.text("Combo4"), shift);
     }
@@ -142,10 +133,7 @@ private slots:
     // first when it is not open.
     void theMainWindowAndTheLauncherOpenIt()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         ScriptedMessageBoxes boxes;
         RegisterSalesWindows();
         frmMD md;
@@ -182,10 +170,7 @@ private slots:
 
     void theStatesAndWhatEachEnables()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         // new, empty: Save does nothing, Clear and Close ask nothing.
         win.click("WB1");
@@ -318,10 +303,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, icon);
         QFETCH(QString, focus);
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         addInvoice({.table = 4, .qt = "open"});
         addInvoice({.table = 2, .locked = false, .qt = "PAID"});
         addInvoice({.table = 3, .locked = false, .qt = "GONE", .cancelled = true});
@@ -348,10 +330,7 @@ private slots:
 
     void takeAwayPassesWithoutTableChecksAndPersonsDefaultToZero()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         addInvoice({.table = 0, .qt = "other take-away", .orderType = 2});
         Window win;
         win.orderType("2");
@@ -377,10 +356,7 @@ private slots:
 
     void aReopenedInvoiceKeepsItsQtNumberAndItsOwnFacts()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int paid = addInvoice({.table = 2, .locked = false, .qt = "Q7", .dat = Today.addDays(-2),
                                      .cancelled = true, .rec = Decimal(116)});
         addLine(paid, 1, "T1", "TEA", 1, 100);
@@ -414,10 +390,7 @@ private slots:
 
     void theForecastNumberTakenMeanwhile()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         QCOMPARE(win.text("Text1"), QStringLiteral("1"));
         win.dineIn("1", "mine");
@@ -425,7 +398,7 @@ private slots:
         win.item("C1", "2");
         // Another workstation finalises first and takes number 1.
         Connection other;
-        db.openSecond(other);
+        cafe.db.openSecond(other);
         {
             InvoiceStaging theirs(other, "OTHERPC");
             InvoiceBook book(other, theirs);
@@ -491,10 +464,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, focus);
         QFETCH(QStringList, picks);
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         addInvoice({.table = 1, .qt = "held"});
         Window win;
         win.orderType(orderType);
@@ -541,10 +511,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, focus);
         QFETCH(QStringList, picks);
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         win.waiter(typed);
         QCOMPARE(win.text("Text2"), waiter);
@@ -563,10 +530,7 @@ private slots:
 
     void theKeyboardRingAndF8()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         const QStringList ring{"Text1", "Text9", "Text3", "Text4", "Text2", "Text5", "txtCode"};
         win.focus("Text1");
@@ -615,10 +579,7 @@ private slots:
 
     void focusAndQtColours()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         addInvoice({.table = 2, .locked = false, .qt = "used"});
         Window win;
         const QColor yellow(255, 255, 128), white(255, 255, 255);
@@ -660,10 +621,7 @@ private slots:
 
     void anItemByCodeOrFromTheSearchGrid()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         // By its exact code (any case): quantity 0 is proposed.
         win.type("txtCode", "t1");
@@ -750,10 +708,7 @@ private slots:
 
     void theSameItemTwice()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int saved = addInvoice({.table = 2, .qt = "re"});
         addLine(saved, 1, "T1", "TEA", 1, 100);
         Window win;
@@ -799,10 +754,7 @@ private slots:
 
     void deletingAndChangingLines()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         win.item("T1", "1");
         win.item("C1", "2");
@@ -851,10 +803,7 @@ private slots:
 
     void linesAUserMayNotTouch()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int saved = addInvoice({.table = 2, .qt = "re"});
         addLine(saved, 1, "T1", "TEA", 1, 100);
         addLine(saved, 2, "C1", "COFFEE", 1, 150);
@@ -920,10 +869,7 @@ private slots:
         QFETCH(QString, charge);
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Conn.exec("INSERT INTO Orders (OrdID, OrderType, STS, STSValue, Disc) VALUES (?,?,?,?,?)",
                   {7, "Special", tax, Decimal(percent), Decimal(discount)});
         Conn.exec("INSERT INTO MenuItem (SNO, MCode, MName, Cost, SPrice, CTID, StockID) VALUES (?,?,?,?,?,?,?)",
@@ -954,10 +900,7 @@ private slots:
 
     void amountsBeyondTheirRangeAreRefused()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         win.item("C1", "999999999");
         QCOMPARE(win.boxes.last().title, QStringLiteral("Qty?"));
@@ -974,10 +917,7 @@ private slots:
 
     void printChecksTheStateFirst()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         QList<QPair<int, InvoiceHeaderTexts>> printed;
         const frmInv::PrintRoute previous = frmInv::setPrintRoute(
             [&](int n, const InvoiceHeaderTexts &h) { printed << qMakePair(n, h); });
@@ -1013,10 +953,7 @@ private slots:
 
     void invViewShowsTheInvoiceLogOnceItIsWired()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const SubsystemWindows previous = Subsystems();
         Subsystems().InvoiceSummary = nullptr;
         Window win;
@@ -1033,10 +970,7 @@ private slots:
 
     void aFailingStatementLeavesTheWindowUsable()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         Window win;
         Conn.exec("ALTER TABLE Waiters RENAME TO WaitersGone");
         win.waiter("1");

@@ -52,10 +52,7 @@ private slots:
 
     void theListsShowOpenOrdersAndTables()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int yesterday = addInvoice({.table = 3, .qt = "a", .dat = Today.addDays(-1)});
         const int away = addInvoice({.table = 0, .qt = "b", .orderType = 2});
         addInvoice({.table = 2, .locked = false, .qt = "paid"});
@@ -91,10 +88,7 @@ private slots:
 
     void arrowingThroughHeldOrdersReopensEach()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int first = addInvoice({.table = 1, .qt = "one"});
         addLine(first, 1, "T1", "TEA", 1, 100);
         const int second = addInvoice({.table = 2, .qt = "two", .waiter = 12});
@@ -130,10 +124,7 @@ private slots:
 
     void aHeldOrderOfAnyNumberReopens()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         // Numbers beyond seven digits.
         if (engineUnderTest() == Engine::SQLite)
             Conn.exec("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {"InvM", 123456788});
@@ -170,10 +161,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QList<int>, after);
         QFETCH(QStringList, occupied);
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         QList<int> numbers;
         for (int t : tables)
             numbers << addInvoice({.table = t, .qt = QString("q%1").arg(numbers.size())});
@@ -198,10 +186,7 @@ private slots:
 
     void aSwapNeedsTwoDifferentChosenTables()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int a = addInvoice({.table = 1, .qt = "a"});
         const int b = addInvoice({.table = 2, .qt = "b"});
         addInvoice({.table = 0, .qt = "c", .orderType = 2});
@@ -222,10 +207,7 @@ private slots:
 
     void theWindowFollowsItsInvoiceToTheNewTable()
     {
-        Workstation ws;
-        FixedClock clock;
-        FreshDatabase db;
-        addMasterData();
+        Cafe cafe;
         const int mine = addInvoice({.table = 1, .qt = "mine"});
         addLine(mine, 1, "T1", "TEA", 1, 100);
         Window win;
