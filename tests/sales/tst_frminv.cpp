@@ -801,6 +801,34 @@ private slots:
         QCOMPARE(win.boxes.last().title, QStringLiteral("Duplicate"));
     }
 
+    // Reopening drops the lines a new invoice had staged: they never come
+    // back under a later new invoice; and a line added to a reopened
+    // invoice takes a number after every saved one, also past a gap.
+    void reopeningDropsWhatWasOnScreen()
+    {
+        Cafe cafe;
+        const int saved = addInvoice({.table = 2, .qt = "gap"});
+        addLine(saved, 1, "T1", "TEA", 1, 100);
+        addLine(saved, 2, "C1", "COFFEE", 1, 150);
+        addLine(saved, 4, "J1", "JUICE", 1, 120);
+        Window win;
+        win.item("T1", "1");
+        win.item("C1", "1");
+        win.inv()->EditInvoice(saved);
+        QCOMPARE(win.text("txtSNO"), QStringLiteral("5"));
+        win.item("T1", "2");
+        QCOMPARE(win.lines().last(), QStringLiteral("5|T1|TEA|2|100|200|True"));
+        win.save();
+        QCOMPARE(savedLines(saved).size(), 4);
+
+        win.answer(Msg::Answer::Yes);
+        win.inv()->ClearF12();
+        QCOMPARE(win.lines(), QStringList{});
+        win.item("T1", "3");
+        QCOMPARE(win.lines(), QStringList{"1|T1|TEA|3|100|300|True"});
+        QCOMPARE(queryRows(Conn, "SELECT count(*) FROM TempInv"), QStringList{"1"});
+    }
+
     void linesAUserMayNotTouch()
     {
         Cafe cafe;
