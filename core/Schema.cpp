@@ -78,6 +78,9 @@ QStringList tableStatements(Engine e)
         "CREATE TABLE IF NOT EXISTS SchemaVersion (Version $WHOLE NOT NULL)",
         "CREATE INDEX IF NOT EXISTS InvM_Dat ON InvM (Dat)",
         "CREATE INDEX IF NOT EXISTS InvM_Locked_TNO ON InvM (Locked, TNO)",
+        // The item search and the count at every keystroke of the item code
+        // look for names beginning with what was typed (version 2).
+        "CREATE INDEX IF NOT EXISTS MenuItem_MName ON MenuItem (MName)",
         // Every invoice once, even after the master tables were cleared.
         "CREATE VIEW " + QString(e == Engine::PostgreSQL ? "" : "IF NOT EXISTS ") + "QSaleInvM AS"
         " SELECT m.InvNo, m.Dat, m.InvTime, m.QTNo, m.OrdID, m.TNO, m.WID, m.SIT, m.Persons, m.Ntotal,"
@@ -155,6 +158,16 @@ int version(Connection &conn)
     return rs.next() ? int(rs.value(0).toInt()) : 0;
 }
 
+namespace {
+void recordVersion(Connection &conn)
+{
+    if (!rowExists(conn, QStringLiteral("SELECT count(*) FROM SchemaVersion"), {}))
+        conn.exec(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {Version});
+    else
+        conn.exec(QStringLiteral("UPDATE SchemaVersion SET Version=? WHERE Version<?"), {Version, Version});
+}
+} // namespace
+
 void prepare(Connection &conn, const QString &firstAdminPassword)
 {
     registerNames();
@@ -170,10 +183,16 @@ void prepare(Connection &conn, const QString &firstAdminPassword)
     if (!rowExists(conn, QStringLiteral("SELECT count(*) FROM Tables WHERE TNO=?"), {0}))
         conn.exec(QStringLiteral("INSERT INTO Tables (TNO, Tablename, Location) VALUES (?, ?, ?)"),
                   {0, "Take Away", ".."});
-    if (!rowExists(conn, QStringLiteral("SELECT count(*) FROM SchemaVersion"), {}))
-        conn.exec(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {Version});
-    else
-        conn.exec(QStringLiteral("UPDATE SchemaVersion SET Version=? WHERE Version<?"), {Version, Version});
+    recordVersion(conn);
+    tx.commit();
+}
+
+void upgrade(Connection &conn)
+{
+    registerNames();
+    Transaction tx(conn);
+    conn.execScript(tableStatements(conn.engine()));
+    recordVersion(conn);
     tx.commit();
 }
 

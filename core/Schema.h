@@ -8,7 +8,7 @@
 namespace Schema {
 
 // The version this program's tables have; recorded in SchemaVersion.
-constexpr int Version = 1;
+constexpr int Version = 2;
 // The PostgreSQL database's name; the embedded file's name.
 inline const QString ServerDatabase = QStringLiteral("dbzodu");
 inline const QString EmbeddedFileName = QStringLiteral("DBZodu.sqlite");
@@ -28,6 +28,11 @@ int version(Connection &conn);
 // first administrator password is written into settings row 4 only when that
 // row is created. Running it again changes nothing.
 void prepare(Connection &conn, const QString &firstAdminPassword);
+
+// Brings a database prepared by an older release up to this version: creates
+// what is missing (tables, the view, indexes) and records the version, in
+// one transaction. Rows are left as they are.
+void upgrade(Connection &conn);
 
 // Makes the database number the next invoice 1 again (after the invoice
 // headers were deleted).

@@ -105,8 +105,12 @@ bool openEmbedded(QWidget *parent)
     const bool existed = QFileInfo::exists(file);
     protectEmbeddedFile(file);
     Conn.openEmbedded(file);
-    if (Schema::isPrepared(Conn))
+    if (Schema::isPrepared(Conn)) {
+        // A file of an older release is brought up to this one.
+        if (Schema::version(Conn) < Schema::Version)
+            Schema::upgrade(Conn);
         return true;
+    }
 
     const PasswordAsker ask = asker() ? asker() : PasswordAsker(askWithDialog);
     const std::optional<QString> password = ask(parent);

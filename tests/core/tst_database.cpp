@@ -3,6 +3,7 @@
 #include "EncodeModule.h"
 #include "Module1.h"
 #include "Schema.h"
+#include "Startup.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -288,6 +289,43 @@ private slots:
         QVERIFY(rs.next());
         QCOMPARE(rs.value(0).toText(), QStringLiteral("Ali"));
         other.close();
+    }
+
+    // A database of the previous release gains what this one adds.
+    void anOlderDatabaseIsUpgraded()
+    {
+        FreshDatabase db;
+        const auto hasNameIndex = [] {
+            RecordSet rs = Conn.engine() == Engine::SQLite
+                ? Conn.query("SELECT count(*) FROM sqlite_master WHERE type='index' AND lower(name)=?", {"menuitem_mname"})
+                : Conn.query("SELECT count(*) FROM pg_indexes WHERE indexname=? AND schemaname=current_schema()",
+                             {"menuitem_mname"});
+            return rs.next() && rs.value(0).toInt() == 1;
+        };
+        QVERIFY(hasNameIndex());
+        Conn.exec("DROP INDEX MenuItem_MName");
+        Conn.exec("UPDATE SchemaVersion SET Version=?", {1});
+        Conn.exec("INSERT INTO Waiters VALUES (?,?,?)", {1, "Ali", "0300"});
+        Schema::upgrade(Conn);
+        QCOMPARE(Schema::version(Conn), Schema::Version);
+        QVERIFY(hasNameIndex());
+        QCOMPARE(CountRows("Waiters", "1=1"), 1);
+        QCOMPARE(CountRows("Info", "1=1"), 2);
+
+        // The embedded file is upgraded when the program opens it.
+        if (engineUnderTest() != Engine::SQLite)
+            return;
+        Workstation ws;
+        ScriptedMessageBoxes boxes;
+        Conn.openEmbedded(Startup::EmbeddedFilePath());
+        Schema::prepare(Conn, "admin");
+        Conn.exec("DROP INDEX MenuItem_MName");
+        Conn.exec("UPDATE SchemaVersion SET Version=?", {1});
+        Conn.close();
+        QVERIFY(Startup::OpenConn(SystemInfo::ComputerName(), true));
+        QCOMPARE(Schema::version(Conn), Schema::Version);
+        QVERIFY(hasNameIndex());
+        QCOMPARE(boxes.count(), 0);
     }
 };
 

@@ -5,8 +5,13 @@
 #include "ReportPreview.h"
 #include "Schema.h"
 #include "WindowHost.h"
+#include "FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QApplication>
 #include <QPrintDialog>
 #include <QFontInfo>
@@ -314,6 +319,116 @@ EnvironmentGuard::~EnvironmentGuard()
         qputenv(m_name, m_old);
     else
         qunsetenv(m_name);
+}
+
+// ------------------------------------------------------ window driver --
+
+QString WindowDriver::text(const QString &name) const
+{
+    QWidget *x = c(name);
+    if (auto *e = qobject_cast<QLineEdit *>(x))
+        return e->text();
+    if (auto *l = qobject_cast<QLabel *>(x))
+        return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(x))
+        return b->text();
+    if (auto *cb = qobject_cast<QComboBox *>(x))
+        return cb->currentText();
+    qFatal("control %s shows no text", qPrintable(name));
+    return {};
+}
+
+QWidget *WindowDriver::focused() const
+{
+    QWidget *f = w->focusWidget();
+    // A combo box's own line edit stands for the combo box.
+    if (f && f->parentWidget() && qobject_cast<QComboBox *>(f->parentWidget()))
+        return f->parentWidget();
+    return f;
+}
+
+QString WindowDriver::focusName() const
+{
+    QWidget *f = focused();
+    return f ? f->objectName() : QString();
+}
+
+void WindowDriver::focus(const QString &name)
+{
+    QWidget *x = c(name);
+    x->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void WindowDriver::type(const QString &name, const QString &text)
+{
+    auto *box = c<QLineEdit>(name);
+    focus(name);
+    box->selectAll();
+    if (!box->text().isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+void WindowDriver::key(const QString &name, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(c(name), Qt::Key(key), modifiers);
+}
+
+void WindowDriver::click(const QString &name)
+{
+    QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton);
+}
+
+int WindowDriver::gridRows(const QString &name) const
+{
+    return c<FlexGrid>(name)->Rows() - 1;
+}
+
+QStringList WindowDriver::gridRow(const QString &name, int row) const
+{
+    auto *g = c<FlexGrid>(name);
+    QStringList cells;
+    for (int col = 0; col < g->Cols(); ++col)
+        cells << g->TextMatrix(row, col);
+    return cells;
+}
+
+void WindowDriver::clickRow(const QString &name, int row, int col)
+{
+    auto *g = c<FlexGrid>(name);
+    const QRect r = g->visualRect(g->model()->index(row - g->FixedRows(), col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void WindowDriver::dblClickRow(const QString &name, int row, int col)
+{
+    auto *g = c<FlexGrid>(name);
+    const QRect r = g->visualRect(g->model()->index(row - g->FixedRows(), col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList WindowDriver::items(const QString &name) const
+{
+    auto *l = c<QListWidget>(name);
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+QStringList queryRows(Connection &conn, const QString &sql, const Params &params)
+{
+    QStringList out;
+    RecordSet rs = conn.query(sql, params);
+    while (rs.next()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells << rs.value(i).toText();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 } // namespace TestSupport

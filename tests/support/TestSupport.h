@@ -222,5 +222,44 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+// ------------------------------------------------------ window driver --
+// Drives a window as a user does: types into its boxes, presses keys and
+// buttons, clicks and double-clicks grid rows, and reads what is shown.
+// Controls are found by objectName.
+class WindowDriver {
+public:
+    explicit WindowDriver(QWidget *window = nullptr) : w(window) {}
+    template <class T = QWidget> T *c(const QString &name) const { return control<T>(w, name); }
+
+    // The shown text of a box, label, button or combo box.
+    QString text(const QString &name) const;
+    // The control that has the window's focus, and its objectName.
+    QWidget *focused() const;
+    QString focusName() const;
+
+    // Gives the control the focus as a Tab would.
+    void focus(const QString &name);
+    // Into the box (focus), erases what it holds and types `text` key by key.
+    void type(const QString &name, const QString &text);
+    // A key pressed on the control (it need not have the focus).
+    void key(const QString &name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void enter(const QString &name) { key(name, Qt::Key_Return); }
+    // A left click on a button or check box.
+    void click(const QString &name);
+
+    // Grids (FlexGrid): data rows count from 1 under the header.
+    int gridRows(const QString &name) const;                 // data rows
+    QStringList gridRow(const QString &name, int row) const; // every column's text
+    void clickRow(const QString &name, int row, int col = 1);
+    void dblClickRow(const QString &name, int row, int col = 1);
+
+    // A list box's item texts.
+    QStringList items(const QString &name) const;
+
+    QWidget *w;
+};
+
+// The rows of a query, each as its values' texts joined by "|".
+QStringList queryRows(Connection &conn, const QString &sql, const Params &params = {});
 
 } // namespace TestSupport

@@ -1,0 +1,39 @@
+#pragma once
+// How the sales windows read their boxes into values for the database, and
+// the limits those values must keep.
+
+#include "Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+// A typed text made into a LIKE pattern piece: '%', '_' and '\' stand for
+// themselves. Use with LikeEscapeClause after the pattern's placeholder.
+QString LikeEscaped(const QString &typed);
+// " ESCAPE '\'": the escape character LikeEscaped uses.
+QString LikeEscapeClause();
+
+// The number in a box as a key to look for: its whole value, or -1 (a key
+// that no row has) when the number has a fraction or lies beyond the 32-bit
+// range. A box without a number gives 0.
+int BoxKey(const QString &text);
+
+// Whether the text begins with a number (blanks and a sign allowed before
+// its first digit).
+bool HoldsNumber(const QString &text);
+
+// A whole number that is about to be stored: its value without a fraction;
+// throws std::range_error with `what` named when it lies beyond the 32-bit
+// range.
+int WholeToStore(const Decimal &value, const QString &what);
+
+// The largest amount the database keeps exactly: 99,999,999,999.9999.
+Decimal LargestAmount();
+// An amount that is about to be stored: throws std::range_error with `what`
+// named when it lies beyond LargestAmount() either way.
+Decimal AmountToStore(const Decimal &value, const QString &what);
+
+// The invoice date as the sale invoice window shows it: "dd - MMM - yyyy".
+QString InvoiceDateText(const QDate &date);
+// ... and read back; an invalid date when the text is not one.
+QDate InvoiceDateFromText(const QString &text);

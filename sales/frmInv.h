@@ -1,0 +1,176 @@
+#pragma once
+// The sale invoice window "Sale Invoice": the order-taking window at the
+// counter. A child window of the main window, opened maximised.
+//
+// The cashier gives the header (order type, table, QT number, waiter,
+// persons), takes item lines by code or from the search grid, sees the totals
+// follow every change, finalises the invoice (it then holds its table as an
+// open order), prints it, records the payment, and reopens held orders from
+// the list at the right, where open orders can also swap tables.
+//
+// The rules live in plain classes (InvoiceTotals, InvoiceStaging,
+// InvoiceBook); this window maps its controls to their values and back.
+// Every handler runs as one window action: a failure is shown and the window
+// stays usable.
+
+#include "InvoiceBook.h"
+#include "InvoicePrint.h"
+#include "InvoiceStaging.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class ComboBox;
+class FlexGrid;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+class frmInv : public QWidget {
+    Q_OBJECT
+public:
+    ~frmInv() override;
+
+    // The window, created (and loaded, and shown in the workspace) when it
+    // does not exist yet.
+    static frmInv *Instance();
+    // The window if it exists, else nullptr.
+    static frmInv *Current();
+    // Instance(), shown maximised in the main window's workspace and brought
+    // to the front.
+    static void Open();
+
+    // Opens the saved invoice InvNo for changing; nothing happens when there
+    // is no such invoice.
+    void EditInvoice(int InvNo);
+    // What the Clear button does.
+    void ClearF12();
+    // Back to a new, empty invoice.
+    void ClearAll();
+
+    // How "Print" hands an invoice to the printing (PrintInvoice unless a
+    // test routes it elsewhere); returns the previous route.
+    using PrintRoute = std::function<void(int InvNo, const InvoiceHeaderTexts &header)>;
+    static PrintRoute setPrintRoute(PrintRoute route);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    frmInv();
+    void BuildControls();
+    void act(const std::function<void()> &action);
+
+    // -- lifecycle and state
+    void Form_Load();
+    void clearAll();
+    void editInvoice(int InvNo);
+    bool ValidateInvoice();
+    void WB1_Click();        // Save
+    void WB5_Click();        // Paid
+    void WanButton24_Click(); // Clear
+    void WanButton2_Click(); // Close
+    void WanButton1_Click(); // Inv View
+    void WB3_Click();        // Print
+    void ProposeShift();
+
+    // -- header
+    void Text9_Enter();      // order-type lookup
+    void Text3_Enter();      // table lookup
+    void Text2_Enter();      // waiter lookup
+    void List1_Enter();      // take the pick-list entry
+    void Text4_Change();
+    void Text5_Change();
+    void Text8_Change();
+    void Text10_Change();
+    void Text9_LostFocus();
+    void Text5_LostFocus();
+    void Timer1_Timer();
+    void MarkChanged();
+    void ReadOrderType();
+    // What a table or waiter lookup found: one row fills the box and its name
+    // (in capitals or as stored) and moves on; several open the pick list.
+    void TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineEdit *box, QLabel *name, bool capitals,
+                    QWidget *next, int mode);
+    void ShowPickList(QLineEdit *under, int mode, const std::vector<std::pair<int, QString>> &rows);
+    void SetHeaderColour(QLineEdit *box, const QColor &colour);
+
+    // -- lines
+    void txtCode_Enter();
+    void txtCode_Change();
+    void txtQty_Enter();
+    void txtQty_Change();
+    void MSS_Pick();
+    void MSS_Escape();
+    void MSS_LostFocus();
+    void MSD_DblClick();
+    void MSD_KeyDown(int key);
+    bool IsDuplicateItem(const QString &Code);
+    void SaveLine();
+    void ShowLines();
+    void CalcTotals();
+    bool LineLocked() const; // the current line may not be touched by this user
+    InvoiceStaging::Table StagingTable() const;
+
+    // -- tables, held orders and swap
+    void LoadTableLists();
+    void LoadHeldOrders();
+    void Check1_Click();
+    void List4_Click();
+    void WB2_Click();
+
+    void PlaceFloatingLists();
+
+    // Form state.
+    bool EditMode = false;
+    bool LinesSaved = false;
+    int NextSNO = 0;
+    bool EditingLine = false;
+    int CurInvNo = 0;
+    int PickMode = 0;
+    bool Dirty = false;
+
+    InvoiceStaging m_staging;
+    InvoiceBook m_book;
+
+public:
+    // The controls, named as the window names them.
+    QLabel *lblTitle = nullptr, *imgBanner = nullptr;
+    QLineEdit *Text1 = nullptr, *Text9 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text2 = nullptr,
+              *Text5 = nullptr;
+    QLabel *LblOrd = nullptr, *LblTB = nullptr, *LblWN = nullptr, *LblLogin = nullptr;
+    QLineEdit *Text6 = nullptr, *Text7 = nullptr;
+    ComboBox *Combo4 = nullptr;
+    QLabel *LbSTS = nullptr, *LbSTSR = nullptr, *LblDisc = nullptr;
+    QListWidget *List1 = nullptr;
+
+    QFrame *Frame1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtSNO = nullptr, *txtCode = nullptr, *txtName = nullptr, *txtQty = nullptr, *txtRate = nullptr,
+              *txtTotal = nullptr, *txtCost = nullptr;
+    FlexGrid *MSD = nullptr, *MSS = nullptr;
+    QLabel *Label13 = nullptr, *Label14 = nullptr;
+
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label15 = nullptr,
+           *Label17 = nullptr;
+    QLabel *Label9 = nullptr, *Label10 = nullptr, *Label12 = nullptr, *Label16 = nullptr;
+    QLineEdit *Text8 = nullptr, *Text10 = nullptr;
+
+    QPushButton *WB1 = nullptr, *WB5 = nullptr, *WB3 = nullptr, *WanButton24 = nullptr, *WanButton1 = nullptr,
+                *WanButton2 = nullptr, *WB2 = nullptr;
+
+    QCheckBox *Check1 = nullptr;
+    QListWidget *List4 = nullptr, *List2 = nullptr, *List3 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+private:
+    QPixmap m_background;
+    std::vector<QLineEdit *> m_textBoxes; // every text box, for the reset
+};
