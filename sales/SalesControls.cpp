@@ -15,12 +15,13 @@ QDateEdit *DatePicker(QWidget *parent, const QString &name)
     return d;
 }
 
-QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture)
+QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture,
+                           int iconSize, int minHeight)
 {
     auto *b = new QPushButton(picture, caption, parent);
     b->setObjectName(name);
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumHeight(40);
+    b->setIconSize(QSize(iconSize, iconSize));
+    b->setMinimumHeight(minHeight);
     b->setAutoDefault(true);
     return b;
 }

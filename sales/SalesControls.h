@@ -1,6 +1,5 @@
 #pragma once
-// Controls that the windows of the back office (the invoice log, the sale
-// report) build alike.
+// Controls that the sales windows build alike.
 
 #include <QIcon>
 #include <QString>
@@ -13,6 +12,8 @@ class QWidget;
 // the workstation's language, and a calendar that pops up from its arrow.
 QDateEdit *DatePicker(QWidget *parent, const QString &name);
 
-// A command button with its caption and picture; Enter presses it when it
-// has the focus.
-QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture);
+// A command button with its caption and picture (iconSize pixels square,
+// the button at least minHeight pixels high); Enter presses it when it has
+// the focus.
+QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture,
+                           int iconSize = 24, int minHeight = 40);

@@ -432,6 +432,8 @@ private slots:
         QTest::newRow("cancelled elsewhere") << "UPDATE InvM SET Cancelled=?, Locked=? WHERE InvNo=?"
                                              << "This invoice is already Cancelled. cannot Cancel it again."
                                              << "True|False|0";
+        // Gone altogether (data cleared): the list no longer shows it.
+        QTest::newRow("deleted elsewhere") << "DELETE FROM InvM WHERE InvNo=?" << "" << "";
     }
     void aStaleListCancelsNothing()
     {
@@ -445,18 +447,23 @@ private slots:
 
         Connection second;
         cafe.db.openSecond(second);
-        if (elsewhere.contains("Cancelled"))
-            second.exec(elsewhere, {true, false, no});
-        else
-            second.exec(elsewhere, {false, no});
+        const Params values[] = {{no}, {false, no}, {true, false, no}};
+        second.exec(elsewhere, values[elsewhere.count('?') - 1]);
         second.close();
 
         log.answer(Msg::Answer::Yes);
         log.click("WB2");
+        QCOMPARE(stored(no), after);
+        if (message.isEmpty()) {
+            QCOMPARE(log.boxes.count(), 1); // the question alone
+            QCOMPARE(log.gridRows("MSM"), 0);
+            QCOMPARE(log.text("Label4"), QString("0"));
+            return;
+        }
         QCOMPARE(log.boxes.count(), 2);
         QCOMPARE(log.boxes.last().text, message);
         QCOMPARE(log.boxes.last().title, QString("Cancel"));
-        QCOMPARE(stored(no), after);
+        QCOMPARE(log.boxes.last().icon, Msg::Icon::Information);
         // The list shows the invoice as it now stands.
         QCOMPARE(log.gridRow("MSM", 1)[12], QString("False"));
         QCOMPARE(log.gridRow("MSM", 1)[13], after.section('|', 0, 0));
