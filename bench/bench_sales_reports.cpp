@@ -6,7 +6,10 @@
 //   - the year's sale report: the rows read into the layout, then every
 //     page rendered to a PDF file (pages per second);
 //   - invoice printing to PDF: a 1,000-line invoice on each layout, and
-//     1,000 two-line invoices one after another (pages per second).
+//     1,000 two-line invoices one after another (pages per second);
+//   - the invoice log of a busy day of 300 invoices ("Refresh": the day
+//     listed and the newest invoice's lines shown), and an invoice selected
+//     in it (its lines shown).
 // Prints one line per figure: name, engine, ratio to the raw query
 // (min/median), absolute time (min/median).
 //
@@ -24,6 +27,7 @@
 #include "WindowHost.h"
 #include "ShowReport.h"
 #include "frmCashSale.h"
+#include "frmInvVw.h"
 #include "rptcashSale.h"
 
 #include <QApplication>
@@ -231,5 +235,45 @@ int main(int argc, char **argv)
     }
     Printer::setPort(nullptr);
     delete frmCashSale::Current();
+
+    // The invoice log of a busy day: the day's invoices made up to 300 with
+    // copies of its first ones (their lines too), the day being today.
+    const QDate busyDay(2026, 12, 30);
+    {
+        RecordSet rs = Conn.query("SELECT count(*) FROM InvM WHERE Dat=?", {busyDay});
+        rs.next();
+        const int more = 300 - int(rs.value(0).toInt());
+        const int shift = 2 * Invoices;
+        Transaction tx(Conn);
+        Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net)"
+                  " SELECT InvNo + ?, SNO, MCode, MName, Cost, STP, Qty, Net FROM Invoice WHERE InvNo IN"
+                  " (SELECT InvNo FROM InvM WHERE Dat=? ORDER BY InvNo LIMIT ?)",
+                  {shift, busyDay, more});
+        Conn.exec("INSERT INTO InvM (InvNo, Dat, InvTime, QTNo, OrdID, TNO, WID, SIT, Persons, Ntotal, Stax,"
+                  " ServiceCh, Disc, Rec, Remarks, UID, Cancelled, Locked)"
+                  " SELECT InvNo + ?, Dat, InvTime, 'B' || InvNo, OrdID, TNO, WID, SIT, Persons, Ntotal, Stax,"
+                  " ServiceCh, Disc, Rec, Remarks, UID, Cancelled, Locked FROM InvM WHERE Dat=? ORDER BY InvNo"
+                  " LIMIT ?",
+                  {shift, busyDay, more});
+        tx.commit();
+    }
+    TestSupport::FixedClock clock(QDateTime(busyDay, QTime(22, 0)));
+    CurRights.Sect6SV = CurRights.Sect6Edt = CurRights.Sect6Dlt = CurRights.Sect6Rpt = true;
+    Subsystems().InvoiceSummary();
+    frmInvVw *log = frmInvVw::Current();
+    auto *refresh = log->findChild<QPushButton *>("WanButton1");
+    auto *invoices = log->findChild<FlexGrid *>("MSM");
+    const auto rawDay = [&] {
+        Bench::rawQuery(frmInvVw::ListQuery, {sqlite() ? QVariant(busyDay.toString(Qt::ISODate)) : QVariant(busyDay)});
+    };
+    rawDay(); // warm the cache
+    compare("invoice log of a busy day", 15, [&] { QTest::mouseClick(refresh, Qt::LeftButton); }, rawDay);
+    std::printf("%-44s %d invoices\n", "  listed", invoices->Rows() - 1);
+    const int second = invoices->TextMatrix(2, 1).toInt();
+    const QRect row2 = invoices->visualRect(invoices->model()->index(1, 1));
+    compare("invoice log, an invoice selected", 15,
+            [&] { QTest::mouseClick(invoices->viewport(), Qt::LeftButton, {}, row2.center()); },
+            [&] { Bench::rawQuery(frmInvVw::LinesQuery, {second}); });
+    delete frmInvVw::Current();
     return 0;
 }

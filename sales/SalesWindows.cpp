@@ -3,10 +3,16 @@
 #include "WindowHost.h"
 #include "frmCashSale.h"
 #include "frmInv.h"
+#include "frmInvVw.h"
 
 void RegisterSalesWindows()
 {
     Subsystems().SaleReport = [] { frmCashSale::Open(); };
     Subsystems().SaleInvoice = frmInv::Open;
+    Subsystems().InvoiceLog = frmInvVw::Open;
+    Subsystems().InvoiceSummary = [] {
+        frmInvVw::Instance()->InvSummary();
+        frmInvVw::Open();
+    };
     Subsystems().ClearF12 = [] { frmInv::Instance()->ClearF12(); };
 }

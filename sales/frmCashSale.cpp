@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "ModUserRight.h"
 #include "Module1.h"
+#include "SalesControls.h"
 #include "ShowReport.h"
 #include "WindowAction.h"
 #include "WindowHost.h"
@@ -39,29 +40,6 @@ int px(int twips)
 const int ListWidths[15] = {510, 1170, 1185, 855, 1095, 1635, 1200, 900, 1005, 900, 810, 810, 0, 0, 0};
 // The list's columns that the running sums add up: Total, STS, SrCh, Disc, Rec.
 enum { ColTotal = 8, ColSTS = 9, ColSrCh = 10, ColDisc = 11, ColRec = 12 };
-
-QDateEdit *datePicker(QWidget *parent, const QString &name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    // Month names as the reports write them, whatever the workstation's language.
-    d->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-// A command button with its caption and picture; Enter presses it when it
-// has the focus.
-QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture)
-{
-    auto *b = new QPushButton(picture, caption, parent);
-    b->setObjectName(name);
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumHeight(40);
-    b->setAutoDefault(true);
-    return b;
-}
 
 // The statement as a person would type it, its values written in: what the
 // clipboard receives for use in a database tool. The program itself always
@@ -125,18 +103,18 @@ frmCashSale::frmCashSale(QWidget *parent) : QWidget(parent)
     auto *panel = new QVBoxLayout(Frame1);
     auto *Label1 = new QLabel(QStringLiteral("From Date:"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Dt1 = datePicker(Frame1, QStringLiteral("Dt1"));
+    Dt1 = DatePicker(Frame1, QStringLiteral("Dt1"));
     Label1->setBuddy(Dt1);
     auto *Label2 = new QLabel(QStringLiteral("To Date:"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Dt2 = datePicker(Frame1, QStringLiteral("Dt2"));
+    Dt2 = DatePicker(Frame1, QStringLiteral("Dt2"));
     Label2->setBuddy(Dt2);
     QStyle *s = style();
-    WB1 = commandButton(Frame1, QStringLiteral("WB1"), QStringLiteral("Show List"),
+    WB1 = CommandButton(Frame1, QStringLiteral("WB1"), QStringLiteral("Show List"),
                         s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    WB2 = commandButton(Frame1, QStringLiteral("WB2"), QStringLiteral("Show Report"),
+    WB2 = CommandButton(Frame1, QStringLiteral("WB2"), QStringLiteral("Show Report"),
                         s->standardIcon(QStyle::SP_FileDialogContentsView));
-    WB5 = commandButton(Frame1, QStringLiteral("WB5"), QStringLiteral("Close"),
+    WB5 = CommandButton(Frame1, QStringLiteral("WB5"), QStringLiteral("Close"),
                         s->standardIcon(QStyle::SP_DialogCloseButton));
     for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Dt1), static_cast<QWidget *>(Label2),
                        static_cast<QWidget *>(Dt2)})

@@ -11,6 +11,7 @@
 #include "Module1.h"
 #include "NumberText.h"
 #include "ReportLayout.h"
+#include "SalesControls.h"
 #include "SalesValues.h"
 #include "SystemInfo.h"
 #include "WindowAction.h"
@@ -114,12 +115,7 @@ QString productText(const QString &a, const QString &b)
 
 QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture)
 {
-    auto *b = new QPushButton(picture, caption, parent);
-    b->setObjectName(name);
-    b->setIconSize(QSize(22, 22));
-    b->setMinimumHeight(34);
-    b->setAutoDefault(true);
-    return b;
+    return CommandButton(parent, name, caption, picture, 22, 34);
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text)

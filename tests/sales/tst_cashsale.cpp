@@ -378,27 +378,7 @@ private slots:
         QFETCH(QString, sql);
         FreshDatabase db;
         addMasters();
-        QString plan;
-        if (Conn.engine() == Engine::SQLite) {
-            RecordSet rs = Conn.query("EXPLAIN QUERY PLAN " + sql, {Today, Today, false});
-            while (rs.next())
-                plan += rs.value(rs.fieldCount() - 1).toText() + "\n";
-        } else {
-            // With so few rows the server would scan the table anyway: ask
-            // whether the index can serve the statement at all.
-            // The statement is prepared as the server prepares it for the
-            // program, with its three values typed as the columns are.
-            Transaction tx(Conn);
-            Conn.exec("SET LOCAL enable_seqscan = off");
-            QString numbered = sql;
-            for (int n = 1; numbered.contains('?'); ++n)
-                numbered.replace(numbered.indexOf('?'), 1, QString("$%1").arg(n));
-            Conn.exec("PREPARE rangeplan (date, date, boolean) AS " + numbered);
-            RecordSet rs = Conn.query("EXPLAIN EXECUTE rangeplan('2026-12-14', '2026-12-14', false)");
-            while (rs.next())
-                plan += rs.value(0).toText() + "\n";
-            rs = Conn.query("DEALLOCATE rangeplan");
-        }
+        const QString plan = queryPlan(Conn, sql, {Today, Today, false});
         QVERIFY2(plan.contains("invm_dat", Qt::CaseInsensitive), qPrintable(plan));
     }
 

@@ -8,6 +8,7 @@
 #include "InvoiceStaging.h"
 #include "InvoiceWindow.h"
 #include "NumberText.h"
+#include "frmInvVw.h"
 #include "frmMD.h"
 #include "frmMain.h"
 
@@ -980,19 +981,23 @@ private slots:
         frmInv::setPrintRoute(previous);
     }
 
-    void invViewShowsTheInvoiceLogOnceItIsWired()
+    // "Inv View" lists the invoice log afresh and shows it; this window
+    // stays as it is.
+    void invViewShowsTheInvoiceLog()
     {
         Cafe cafe;
-        const SubsystemWindows previous = Subsystems();
-        Subsystems().InvoiceSummary = nullptr;
         Window win;
+        win.dineIn("1", "Q1");
+        win.item("T1", "1");
+        win.save();
         win.click("WanButton1");
-        QCOMPARE(win.boxes.count(), 0);
-        int shown = 0;
-        Subsystems().InvoiceSummary = [&] { ++shown; };
-        win.click("WanButton1");
-        QCOMPARE(shown, 1);
-        Subsystems() = previous;
+        QVERIFY(frmInvVw::Current());
+        TestSupport::WindowDriver log(frmInvVw::Current());
+        QCOMPARE(log.text("Label4"), QStringLiteral("1"));
+        QCOMPARE(log.gridRow("MSM", 1)[1], win.text("Text1"));
+        QCOMPARE(win.lines().size(), 1);
+        QCOMPARE(win.boxes.count(), 1); // the question of Save
+        delete frmInvVw::Current();
     }
 
     // ----------------------------------------------------------- failures --

@@ -432,3 +432,98 @@ QStringList queryRows(Connection &conn, const QString &sql, const Params &params
 }
 
 } // namespace TestSupport
+
+// ----------------------------------------------- window driver, more --
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QTableView>
+
+namespace TestSupport {
+
+bool shownIn(const WindowDriver &d, const QString &name)
+{
+    return d.c(name)->isVisibleTo(d.w);
+}
+
+bool chooseDate(const WindowDriver &d, const QString &name, const QDate &day)
+{
+    auto *picker = d.c<QDateEdit>(name);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 8, picker->height() / 2));
+    QCalendarWidget *calendar = picker->calendarWidget();
+    if (!QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000))
+        return false;
+    auto *days = calendar->findChild<QTableView *>();
+    if (!days)
+        return false;
+    const qint64 steps = picker->date().daysTo(day);
+    for (qint64 i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(days, steps < 0 ? Qt::Key_Left : Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    return !calendar->isVisible() && picker->date() == day;
+}
+
+QStringList gridHeader(const WindowDriver &d, const QString &name)
+{
+    return d.gridRow(name, 0);
+}
+
+QList<int> gridWidths(const WindowDriver &d, const QString &name)
+{
+    auto *g = d.c<FlexGrid>(name);
+    QList<int> out;
+    for (int col = 0; col < g->Cols(); ++col)
+        out << g->ColWidth(col);
+    return out;
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+QString queryPlan(Connection &conn, const QString &sql, const Params &values)
+{
+    QString plan;
+    if (conn.engine() == Engine::SQLite) {
+        RecordSet rs = conn.query("EXPLAIN QUERY PLAN " + sql, values);
+        while (rs.next())
+            plan += rs.value(rs.fieldCount() - 1).toText() + "\n";
+        return plan;
+    }
+    QStringList types, literals;
+    for (const Value &v : values) {
+        switch (v.kind()) {
+        case Value::Kind::Date:
+            types << "date";
+            literals << "'" + v.toDate().toString(Qt::ISODate) + "'";
+            break;
+        case Value::Kind::Bool:
+            types << "boolean";
+            literals << (v.toBool() ? "true" : "false");
+            break;
+        case Value::Kind::Int:
+            types << "bigint";
+            literals << v.toText();
+            break;
+        default:
+            types << "text";
+            literals << "'" + v.toText().replace("'", "''") + "'";
+            break;
+        }
+    }
+    QString numbered = sql;
+    for (int n = 1; numbered.contains('?'); ++n)
+        numbered.replace(numbered.indexOf('?'), 1, QString("$%1").arg(n));
+    Transaction tx(conn);
+    conn.exec("SET LOCAL enable_seqscan = off");
+    conn.exec("PREPARE tabrel_plan (" + types.join(", ") + ") AS " + numbered);
+    {
+        RecordSet rs = conn.query("EXPLAIN EXECUTE tabrel_plan(" + literals.join(", ") + ")");
+        while (rs.next())
+            plan += rs.value(0).toText() + "\n";
+    }
+    conn.exec("DEALLOCATE tabrel_plan");
+    return plan;
+}
+
+} // namespace TestSupport

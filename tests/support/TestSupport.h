@@ -263,3 +263,30 @@ public:
 QStringList queryRows(Connection &conn, const QString &sql, const Params &params = {});
 
 } // namespace TestSupport
+
+// ----------------------------------------------- window driver, more --
+namespace TestSupport {
+
+// Whether the control would be seen with its window (its own and its
+// parents' shown state; the window itself need not be on screen).
+bool shownIn(const WindowDriver &d, const QString &name);
+// Chooses a day in a date picker as a user does: opens its calendar with a
+// click on the arrow, walks to the day with the arrow keys and takes it
+// with Enter. True when the calendar opened and the picker holds the day.
+bool chooseDate(const WindowDriver &d, const QString &name, const QDate &day);
+// The header texts of a grid (row 0) and its column widths in twips.
+QStringList gridHeader(const WindowDriver &d, const QString &name);
+QList<int> gridWidths(const WindowDriver &d, const QString &name);
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+// How the engine runs a statement with these values: SQLite's query plan;
+// on PostgreSQL the plan of the statement prepared as the program's driver
+// prepares it (its values typed as theirs), with sequential scans
+// discouraged, since with a test's few rows the server would scan anyway:
+// whether an index can serve the statement at all.
+QString queryPlan(Connection &conn, const QString &sql, const Params &values);
+
+} // namespace TestSupport
