@@ -24,6 +24,7 @@ constexpr int Rounds = 51;
 
 QString code(int i) { return QStringLiteral("C%1").arg(i % MenuItems + 1); }
 
+// The helpers are called as the windows call them, with constant names.
 void helpers(const QString &suffix)
 {
     // LookupValue("MenuItem", "MName", "MCode=?", {code})
@@ -34,7 +35,7 @@ void helpers(const QString &suffix)
         compare("LookupValue by code" + suffix, Rounds, Calls,
                 [&] {
                     for (int n = 0; n < Calls; ++n)
-                        LookupValue("MenuItem", "MName", "MCode=?", {code(i++)});
+                        LookupValue(QStringLiteral("MenuItem"), QStringLiteral("MName"), QStringLiteral("MCode=?"), {code(i++)});
                 },
                 {{"plain SQL",
                   [&] {
@@ -54,7 +55,7 @@ void helpers(const QString &suffix)
         compare("CountRows by code" + suffix, Rounds, Calls,
                 [&] {
                     for (int n = 0; n < Calls; ++n)
-                        CountRows("MenuItem", "MCode=?", {code(i++)});
+                        CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {code(i++)});
                 },
                 {{"plain SQL",
                   [&] {
@@ -73,7 +74,7 @@ void helpers(const QString &suffix)
         compare("NextID" + suffix, Rounds, Calls,
                 [&] {
                     for (int n = 0; n < Calls; ++n)
-                        NextID("MenuItem", "SNO");
+                        NextID(QStringLiteral("MenuItem"), QStringLiteral("SNO"));
                 },
                 {{"plain SQL",
                   [&] {

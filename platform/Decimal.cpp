@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -594,8 +595,30 @@ double Decimal::toDouble() const
 
 QString Decimal::toString() const
 {
-    const Decimal n = normalized();
-    return n.toFixed(n.m_scale);
+    // Written from the last digit backwards into one buffer: the trailing
+    // zeros after the point are skipped, the point goes in where the scale
+    // says, and a zero goes in front of a point with nothing before it.
+    uint64_t mag = magnitude(m_mant);
+    int scale = m_scale;
+    while (scale > 0 && mag % 10 == 0) {
+        mag /= 10;
+        --scale;
+    }
+    char16_t buffer[48];
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *p = end;
+    int digits = 0;
+    do {
+        *--p = char16_t(u'0' + mag % 10);
+        mag /= 10;
+        if (++digits == scale)
+            *--p = u'.';
+    } while (mag != 0 || digits < scale);
+    if (*p == u'.')
+        *--p = u'0';
+    if (m_mant < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
 }
 
 QString Decimal::toFixed(int places) const

@@ -73,6 +73,16 @@ public:
     // The current row becomes 1 (when there is one). A cell count that is not
     // a multiple of header.size() throws std::invalid_argument.
     void setContents(const QStringList &header, std::vector<QString> &&cells);
+    // The same with the header as the first row of `rows` (row-major, `cols`
+    // cells a row): nothing is moved to put the header in front. A cell count
+    // that is not a whole number of rows, or no header row while there are
+    // columns, throws std::invalid_argument.
+    void setContents(int cols, std::vector<QString> &&rows);
+    // Drops every row below the header and frees its texts at once (before
+    // a bulk fill reads the new rows); columns, widths, alignments and the
+    // current column stay. Raises no RowColChange. Returns the emptied cell
+    // storage, for the bulk fill to reuse.
+    std::vector<QString> releaseContents();
 
 signals:
     void Click();
