@@ -440,9 +440,10 @@ void Connection::bind(QSqlQuery &q, const Params &params, const QString &text) c
                 break;
             }
             // SQLite: a whole amount as a whole number, exactly; one with a
-            // fraction as a double, which reads back exactly (rounded to four
-            // places) only up to 15 significant digits.
-            const Decimal n = d.normalized();
+            // fraction, rounded to the four places that amount columns keep
+            // (as PostgreSQL's numeric(19,4) does), as a double, which reads
+            // back exactly only up to 15 significant digits.
+            const Decimal n = d.rounded(4, Rounding::HalfAwayFromZero).normalized();
             if (n.scale() == 0) {
                 b = qlonglong(n.mantissa());
             } else if (n > LargestExactFraction || n < -LargestExactFraction) {
@@ -909,6 +910,10 @@ bool RecordSet::next()
 {
     if (!m_statement)
         return false;
+    if (!m_statement->inUse) { // its connection was closed under it
+        finish();
+        return false;
+    }
     QSqlQuery &q = m_statement->query;
     if (q.next())
         return true;

@@ -18,7 +18,8 @@
 // Amounts: SQLite keeps a fraction as a binary double (REAL), which reads
 // back exactly for at most 15 significant digits. Writing an amount with a
 // fraction beyond +/-99,999,999,999.9999 to SQLite throws DbError; whole
-// amounts are stored as whole numbers, exactly.
+// amounts are stored as whole numbers, exactly; a fraction is rounded to four
+// places, as PostgreSQL's amount columns do.
 
 #include "Value.h"
 #include <QHash>

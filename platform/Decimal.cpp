@@ -325,28 +325,40 @@ bool Decimal::parse(const QString &text, Decimal *out)
     }
     int fracDigits = 0;
     int scale = 0;
+    int64_t m = 0;
     if (i < n && t[i] == u'.') {
         ++i;
         const qsizetype fracStart = i;
         while (i < n && t[i] >= u'0' && t[i] <= u'9')
             ++i;
         fracDigits = int(i - fracStart);
-        // Zeros at the end beyond 18 decimals do not change the value.
+        // The fraction's digits up to `end`, after the whole part's.
+        auto withFraction = [&](qsizetype end, int64_t *result) {
+            uint64_t all = mag;
+            for (qsizetype k = fracStart; k < end; ++k) {
+                if (!mulU64(all, 10, &all) || !addU64(all, uint64_t(t[k].unicode() - u'0'), &all))
+                    return false;
+            }
+            return end - fracStart <= MaxScale && toSigned(negative, all, result);
+        };
+        // Zeros at the end of the fraction do not change the value: they are
+        // kept in the scale where the mantissa has room for them
+        // ("2.50" has two places), dropped where it has not (beyond 18
+        // places; "999999999999999.0000" is a whole number).
         qsizetype fracEnd = i;
         while (fracEnd - fracStart > MaxScale && t[fracEnd - 1] == u'0')
             --fracEnd;
-        if (fracEnd - fracStart > MaxScale)
-            return false;
-        for (qsizetype k = fracStart; k < fracEnd; ++k) {
-            if (!mulU64(mag, 10, &mag) || !addU64(mag, uint64_t(t[k].unicode() - u'0'), &mag))
+        if (!withFraction(fracEnd, &m)) {
+            while (fracEnd > fracStart && t[fracEnd - 1] == u'0')
+                --fracEnd;
+            if (i != n || !withFraction(fracEnd, &m))
                 return false;
         }
         scale = int(fracEnd - fracStart);
+    } else if (!toSigned(negative, mag, &m)) {
+        return false;
     }
     if (i != n || intDigits + fracDigits == 0)
-        return false;
-    int64_t m = 0;
-    if (!toSigned(negative, mag, &m))
         return false;
     *out = fromParts(m, scale);
     return true;
