@@ -108,7 +108,7 @@ void fillGrid()
     std::vector<QString> texts;
     texts.reserve(size_t(GridRows) * 7);
     QSqlQuery raw = plainQuery();
-    compare("FillGrid 100,000 rows x 7", 7, 1, [&] { FillGrid(list, grid); },
+    compare("FillGrid 100,000 rows x 7", 11, 1, [&] { FillGrid(list, grid); },
             {{"raw query with texts", [&] { runText(raw, list, &texts); }},
              {"bare raw query", [&] { runText(raw, list); }}},
             true);

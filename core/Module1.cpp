@@ -121,7 +121,7 @@ void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params)
     const QString zero = QStringLiteral("0");
     int r = 0;
     while (rs.next()) {
-        cells.push_back(QString::number(++r));
+        cells.push_back(WholeNumberText(++r));
         for (int c = 0; c < fields; ++c)
             cells.push_back(rs.text(c, zero));
     }

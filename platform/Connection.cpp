@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "NumberText.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -967,7 +969,7 @@ QString RecordSet::text(int i, const QString &nullText) const
         return v.toString();
     case Kind::Int:
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return QString::number(v.toLongLong());
+            return WholeNumberText(v.toLongLong());
         break;
     case Kind::Bool:
         if (v.typeId() == QMetaType::Bool)
@@ -985,7 +987,7 @@ QString RecordSet::text(int i, const QString &nullText) const
             return Decimal::parse(t, &d) ? d.toString() : t;
         }
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return QString::number(v.toLongLong());
+            return WholeNumberText(v.toLongLong());
         break;
     default:
         break;

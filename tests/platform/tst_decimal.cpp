@@ -68,6 +68,7 @@ private slots:
     // NumberText
     void readNumber_data();
     void readNumber();
+    void wholeNumberText();
     void formatNumber_data();
     void formatNumber();
     void runningSum_data();
@@ -674,6 +675,13 @@ void TestDecimal::readNumber()
 
     const Decimal d = ReadNumber(text);
     QCOMPARE(d.toString(), expected);
+}
+
+void TestDecimal::wholeNumberText()
+{
+    for (const qint64 n : {qint64(0), qint64(7), qint64(-1), qint64(1234567890), qint64(-100),
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        QCOMPARE(WholeNumberText(n), QString::number(n));
 }
 
 void TestDecimal::formatNumber_data()
