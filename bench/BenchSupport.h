@@ -14,6 +14,7 @@
 #include "Module1.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -194,6 +195,20 @@ inline bool chooseEngine(int argc, char **argv)
         return false;
     }
     return true;
+}
+
+// A benchmark's main: the application (offscreen unless told otherwise), the
+// engine named by the first argument, a fresh database of it, then `body`.
+inline int run(int argc, char **argv, const Job &body)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!chooseEngine(argc, argv))
+        return 0;
+    TestSupport::FreshDatabase db;
+    body();
+    return 0;
 }
 
 // The rows 1..n of a counter, for filling tables in one statement on both

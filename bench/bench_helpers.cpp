@@ -11,8 +11,6 @@
 
 #include "BenchSupport.h"
 
-#include <QApplication>
-
 using namespace Bench;
 
 namespace {
@@ -24,68 +22,41 @@ constexpr int Rounds = 51;
 
 QString code(int i) { return QStringLiteral("C%1").arg(i % MenuItems + 1); }
 
+// One helper against its statement sent as text and prepared once. `sql` has
+// one "?" for a menu item's code, or none; `call` calls the helper for a code.
+void figure(const QString &name, const QString &sql, const std::function<void(const QString &)> &call)
+{
+    const bool byCode = sql.contains(QLatin1Char('?'));
+    int i = 0, j = 0, k = 0;
+    QSqlQuery text = plainQuery();
+    QSqlQuery once = prepared(sql);
+    compare(name, Rounds, Calls,
+            [&] {
+                for (int n = 0; n < Calls; ++n)
+                    call(code(i++));
+            },
+            {{"plain SQL",
+              [&] {
+                  for (int n = 0; n < Calls; ++n)
+                      runText(text, byCode ? QString(sql).replace(QLatin1Char('?'), "'" + code(j++) + "'") : sql);
+              }},
+             {"prepared once", [&] {
+                  for (int n = 0; n < Calls; ++n)
+                      runPrepared(once, byCode ? QVariantList{code(k++)} : QVariantList{});
+              }}});
+}
+
 // The helpers are called as the windows call them, with constant names.
 void helpers(const QString &suffix)
 {
-    // LookupValue("MenuItem", "MName", "MCode=?", {code})
-    {
-        int i = 0, j = 0, k = 0;
-        QSqlQuery text = plainQuery();
-        QSqlQuery once = prepared("SELECT MName FROM MenuItem WHERE MCode=?");
-        compare("LookupValue by code" + suffix, Rounds, Calls,
-                [&] {
-                    for (int n = 0; n < Calls; ++n)
-                        LookupValue(QStringLiteral("MenuItem"), QStringLiteral("MName"), QStringLiteral("MCode=?"), {code(i++)});
-                },
-                {{"plain SQL",
-                  [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runText(text, QStringLiteral("SELECT MName FROM MenuItem WHERE MCode='%1'").arg(code(j++)));
-                  }},
-                 {"prepared once", [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runPrepared(once, {code(k++)});
-                  }}});
-    }
-    // CountRows("MenuItem", "MCode=?", {code})
-    {
-        int i = 0, j = 0, k = 0;
-        QSqlQuery text = plainQuery();
-        QSqlQuery once = prepared("SELECT count(*) FROM MenuItem WHERE MCode=?");
-        compare("CountRows by code" + suffix, Rounds, Calls,
-                [&] {
-                    for (int n = 0; n < Calls; ++n)
-                        CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {code(i++)});
-                },
-                {{"plain SQL",
-                  [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runText(text, QStringLiteral("SELECT count(*) FROM MenuItem WHERE MCode='%1'").arg(code(j++)));
-                  }},
-                 {"prepared once", [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runPrepared(once, {code(k++)});
-                  }}});
-    }
-    // NextID("MenuItem", "SNO")
-    {
-        QSqlQuery text = plainQuery();
-        QSqlQuery once = prepared("SELECT max(SNO) FROM MenuItem");
-        compare("NextID" + suffix, Rounds, Calls,
-                [&] {
-                    for (int n = 0; n < Calls; ++n)
-                        NextID(QStringLiteral("MenuItem"), QStringLiteral("SNO"));
-                },
-                {{"plain SQL",
-                  [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runText(text, QStringLiteral("SELECT max(SNO) FROM MenuItem"));
-                  }},
-                 {"prepared once", [&] {
-                      for (int n = 0; n < Calls; ++n)
-                          runPrepared(once, {});
-                  }}});
-    }
+    figure("LookupValue by code" + suffix, "SELECT MName FROM MenuItem WHERE MCode=?", [](const QString &c) {
+        LookupValue(QStringLiteral("MenuItem"), QStringLiteral("MName"), QStringLiteral("MCode=?"), {c});
+    });
+    figure("CountRows by code" + suffix, "SELECT count(*) FROM MenuItem WHERE MCode=?", [](const QString &c) {
+        CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {c});
+    });
+    figure("NextID" + suffix, "SELECT max(SNO) FROM MenuItem",
+           [](const QString &) { NextID(QStringLiteral("MenuItem"), QStringLiteral("SNO")); });
 }
 
 void fillGrid()
@@ -118,21 +89,15 @@ void fillGrid()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!chooseEngine(argc, argv))
-        return 0;
-    TestSupport::FreshDatabase db;
-    addMenu(MenuItems);
-    addInvoiceLines(1, GridRows, 10);
-
-    helpers(QString());
-    {
-        Transaction tx(Conn);
-        helpers(QStringLiteral(" in a transaction"));
-        tx.commit();
-    }
-    fillGrid();
-    return 0;
+    return Bench::run(argc, argv, [] {
+        addMenu(MenuItems);
+        addInvoiceLines(1, GridRows, 10);
+        helpers(QString());
+        {
+            Transaction tx(Conn);
+            helpers(QStringLiteral(" in a transaction"));
+            tx.commit();
+        }
+        fillGrid();
+    });
 }

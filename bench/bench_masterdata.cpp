@@ -11,7 +11,6 @@
 #include "ModUserRight.h"
 #include "frmSaleRel.h"
 
-#include <QApplication>
 
 using namespace Bench;
 
@@ -55,30 +54,25 @@ void addSmallTables()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!chooseEngine(argc, argv))
-        return 0;
-    TestSupport::FreshDatabase db;
-    addMenu(5000);
-    addSmallTables();
-    for (int s = 1; s <= 8; ++s)
-        for (int c = 0; c < 5; ++c)
-            CurRights.at(s, c) = true;
+    return Bench::run(argc, argv, [] {
+        addMenu(5000);
+        addSmallTables();
+        for (int s = 1; s <= 8; ++s)
+            for (int c = 0; c < 5; ++c)
+                CurRights.at(s, c) = true;
 
-    std::vector<QString> texts;
-    QSqlQuery raw = plainQuery();
-    compare("open the master data window, 5,000 items", 15, 1,
-            [] { (void)frmSaleRel::Open()->grab(); }, // until its first page is painted
-            {{"raw statements with texts", [&] {
-                  for (const QString &sql : Statements)
-                      runText(raw, sql, &texts);
-              }}},
-            true,
-            [] {
-                frmSaleRel::Current()->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            });
-    return 0;
+        std::vector<QString> texts;
+        QSqlQuery raw = plainQuery();
+        compare("open the master data window, 5,000 items", 15, 1,
+                [] { (void)frmSaleRel::Open()->grab(); }, // until its first page is painted
+                {{"raw statements with texts", [&] {
+                      for (const QString &sql : Statements)
+                          runText(raw, sql, &texts);
+                  }}},
+                true,
+                [] {
+                    frmSaleRel::Current()->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                });
+    });
 }

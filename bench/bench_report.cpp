@@ -13,7 +13,6 @@
 #include "ReportRenderer.h"
 #include "ShowReport.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 using namespace Bench;
@@ -53,7 +52,7 @@ std::unique_ptr<ReportLayout> layout()
 }
 
 // One size: invoice `invNo` holds `rows` lines. Returns the peak memory.
-double run(int invNo, int rows, int rounds)
+double reportOfSize(int invNo, int rows, int rounds)
 {
     const QString size = QLocale(QLocale::English).toString(rows);
     QSqlQuery raw = plainQuery();
@@ -83,20 +82,15 @@ double run(int invNo, int rows, int rounds)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!chooseEngine(argc, argv))
-        return 0;
-    TestSupport::FreshDatabase db;
-    addInvoiceLines(1, 10000);
-    addInvoiceLines(2, 100000);
-    // Peak memory above the start, for each size; the ratio is the growth
-    // from the small report to the large one over the growth of the rows.
-    const double start = peakMemoryMB();
-    const double small = run(1, 10000, 5) - start;
-    const double large = run(2, 100000, 3) - start;
-    printLine("report peak memory, 10,000 rows", 1, 1, small, small, "MB");
-    printLine("report peak memory, 100,000 rows", large / small / 10, large / small / 10, large, large, "MB");
-    return 0;
+    return Bench::run(argc, argv, [] {
+        addInvoiceLines(1, 10000);
+        addInvoiceLines(2, 100000);
+        // Peak memory above the start, for each size; the ratio is the growth
+        // from the small report to the large one over the growth of the rows.
+        const double start = peakMemoryMB();
+        const double small = reportOfSize(1, 10000, 5) - start;
+        const double large = reportOfSize(2, 100000, 3) - start;
+        printLine("report peak memory, 10,000 rows", 1, 1, small, small, "MB");
+        printLine("report peak memory, 100,000 rows", large / small / 10, large / small / 10, large, large, "MB");
+    });
 }
