@@ -104,27 +104,40 @@ RecordSet OpenRecordset(const QString &SQL, const Params &params)
 
 void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params)
 {
-    // The grid's old rows go before the new ones are read, so the two are
-    // never held at once; their storage takes the new ones, sized once from
-    // the old row count (or a thousand rows), growing geometrically beyond.
+    // The grid's old rows are handed over and overwritten cell by cell, so
+    // the old and the new rows are never held in full at once; the storage
+    // is sized from the old row count (or a thousand rows) and grows
+    // geometrically beyond.
     const size_t expectedRows = size_t(std::max(Grid.Rows() - Grid.FixedRows(), 1024));
-    std::vector<QString> cells = Grid.releaseContents();
+    std::vector<QString> old = Grid.releaseContents();
 
     RecordSet rs = OpenRecordset(SQL, params);
     const int fields = rs.fieldCount();
     const size_t cols = size_t(fields) + 1;
+    std::vector<QString> cells;
+    cells.swap(old);
+    const size_t reused = cells.size(); // old texts still to be overwritten
+    size_t n = 0;
+    auto put = [&](QString &&text) {
+        if (n < reused)
+            cells[n] = std::move(text);
+        else
+            cells.push_back(std::move(text));
+        ++n;
+    };
     cells.reserve((expectedRows + 1) * cols);
     // Row 0 is the header.
-    cells.emplace_back(QStringLiteral("S.NO"));
+    put(QStringLiteral("S.NO"));
     for (int c = 0; c < fields; ++c)
-        cells.push_back(rs.fieldName(c));
+        put(rs.fieldName(c));
     const QString zero = QStringLiteral("0");
     int r = 0;
     while (rs.next()) {
-        cells.push_back(WholeNumberText(++r));
+        put(WholeNumberText(++r));
         for (int c = 0; c < fields; ++c)
-            cells.push_back(rs.text(c, zero));
+            put(rs.text(c, zero));
     }
+    cells.resize(n); // old texts beyond the new rows
     Grid.setContents(int(cols), std::move(cells));
     Grid.setColWidth(0, 0);
     if (fields > 0)

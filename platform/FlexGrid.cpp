@@ -263,7 +263,7 @@ public:
         endResetModel();
     }
 
-    // Keeps the header row only; returns the storage of the rest, emptied.
+    // Keeps the header row only; returns the cells of the rest.
     std::vector<QString> dropData()
     {
         beginResetModel();
@@ -271,7 +271,7 @@ public:
         for (size_t i = 0; i < kept.size(); ++i)
             kept[i] = std::move(cells[i]);
         cells.swap(kept);
-        kept.clear();
+        kept.erase(kept.begin(), kept.begin() + std::ptrdiff_t(cells.size()));
         rows = fixed;
         dropBoldOutside();
         endResetModel();

@@ -78,10 +78,11 @@ public:
     // that is not a whole number of rows, or no header row while there are
     // columns, throws std::invalid_argument.
     void setContents(int cols, std::vector<QString> &&rows);
-    // Drops every row below the header and frees its texts at once (before
-    // a bulk fill reads the new rows); columns, widths, alignments and the
-    // current column stay. Raises no RowColChange. Returns the emptied cell
-    // storage, for the bulk fill to reuse.
+    // Hands over every cell below the header (row-major, Cols() a row), for
+    // a bulk fill to overwrite: each old text is freed as a new one takes its
+    // place, so the grid's memory is never held twice. The grid keeps its
+    // header, columns, widths, alignments and current column; it raises no
+    // RowColChange.
     std::vector<QString> releaseContents();
 
 signals:

@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(g.Row(), 0);
     }
 
-    // A bulk fill: the old rows go first (header, widths and the current
-    // place stay, no RowColChange), then the new ones come with the header in
-    // their first row.
+    // A bulk fill: the old rows are handed over first (header, widths and
+    // the current place stay, no RowColChange), then the new ones come with
+    // the header in their first row.
     void releaseThenFillWithTheHeaderInPlace()
     {
         FlexGrid g;
@@ -124,7 +124,9 @@ private slots:
         g.setCol(1);
         QSignalSpy moves(&g, &FlexGrid::RowColChange);
         std::vector<QString> storage = g.releaseContents();
-        QVERIFY(storage.empty());
+        QCOMPARE(storage.size(), size_t(5 * 3)); // the old rows, to overwrite
+        QCOMPARE(storage[3], QString("2"));
+        storage.clear();
         QCOMPARE(g.Rows(), 1);
         QCOMPARE(g.TextMatrix(0, 1), QString("Name"));
         QCOMPARE(g.ColWidth(2), 1000);
