@@ -567,8 +567,11 @@ void Connection::done(const StatementPtr &st)
     } catch (...) {
     }
     if (st->keep) {
-        if (!st->spoilt && st->generation == m_generation && isOpen())
-            return; // stays kept
+        if (!st->spoilt && st->generation == m_generation && isOpen()) {
+            if (m_kept.size() > size_t(m_cacheLimit)) // the limit was lowered while it ran
+                trimStatements(m_cacheLimit);
+            return; // stays kept, unless the limit took it
+        }
         const auto it = m_kept.find(st->text);
         if (it != m_kept.end() && it->second == st)
             m_kept.erase(it);
