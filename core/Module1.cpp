@@ -20,23 +20,6 @@ QString AdminPW;
 namespace {
 bool adminPWStored = false;
 
-// The pieces of a statement joined in one allocation. The pieces are short:
-// copied one character at a time, which costs less than a library copy.
-QString joined(std::initializer_list<QStringView> parts)
-{
-    qsizetype size = 0;
-    for (QStringView p : parts)
-        size += p.size();
-    QString s(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(s.data());
-    for (QStringView p : parts) {
-        const char16_t *in = p.utf16();
-        for (qsizetype i = 0; i < p.size(); ++i)
-            *out++ = in[i];
-    }
-    return s;
-}
-
 std::optional<QString> storedAdminPW()
 {
     const Value stored = LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4});
@@ -72,6 +55,25 @@ void SetAdminPW(const QString &password)
     AdminPW = password;
     adminPWStored = true;
 }
+
+namespace {
+// The pieces of a statement joined in one allocation. The pieces are short:
+// copied one character at a time, which costs less than a library copy.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
+    QString s(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    for (QStringView p : parts) {
+        const char16_t *in = p.utf16();
+        for (qsizetype i = 0; i < p.size(); ++i)
+            *out++ = in[i];
+    }
+    return s;
+}
+} // namespace
 
 Value LookupValue(const QString &Table, const QString &Field, const QString &Condition, const Params &params)
 {
