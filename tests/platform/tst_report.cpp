@@ -749,6 +749,9 @@ private slots:
         answer([&](QDialog *d) {
             auto *fd = qobject_cast<QFileDialog *>(d);
             QVERIFY(fd);
+            // selectFile leaves alone a name box that has the focus.
+            if (QWidget *focused = fd->focusWidget())
+                focused->clearFocus();
             fd->selectFile(dir.filePath("exported"));
             QMetaObject::invokeMethod(fd, &QDialog::accept);
         });
