@@ -1,89 +1,103 @@
-// Times the shared helpers against the raw query they need, in one run:
-// FillGrid over 100,000 rows, NextID, CountRows and LookupValue on a
-// populated database. Prints each as a ratio to the raw query's time.
+// The shared helpers against the database work they need, on the standard
+// menu (5,000 items) and 100,000 invoice lines:
+//   - LookupValue, CountRows and NextID, each against the same statement sent
+//     as text and the same statement prepared once and run again through Qt
+//     SQL alone; outside a transaction and inside one;
+//   - FillGrid of 100,000 rows against the raw query that turns every value
+//     into its text, and against the bare raw query;
+//   - the peak memory of filling a grid a second time.
 //
 //   bench_helpers [sqlite|postgres]   (postgres uses POS_PG_SOCKET_DIR/PORT)
 
 #include "BenchSupport.h"
 
-#include <QApplication>
-
-using Bench::bestOf;
-using Bench::rawQuery;
+using namespace Bench;
 
 namespace {
 
-constexpr int Rows = 100000;
+constexpr int MenuItems = 5000;
+constexpr int GridRows = 100000;
+constexpr int Calls = 100;   // helper calls per round
+constexpr int Rounds = 51;
 
-void populate()
+QString code(int i) { return QStringLiteral("C%1").arg(i % MenuItems + 1); }
+
+// One helper against its statement sent as text and prepared once. `sql` has
+// one "?" for a menu item's code, or none; `call` calls the helper for a code.
+void figure(const QString &name, const QString &sql, const std::function<void(const QString &)> &call)
 {
-    Transaction tx(Conn);
-    for (int i = 1; i <= Rows; ++i)
-        Conn.exec("INSERT INTO MenuItem VALUES (?,?,?,?,?,?,?)",
-                  {i, QStringLiteral("C%1").arg(i), QStringLiteral("Item number %1").arg(i),
-                   Decimal::fromParts(i % 997 * 25, 2), Decimal::fromParts(i % 997 * 40, 2), i % 20 + 1, 0});
-    tx.commit();
+    const bool byCode = sql.contains(QLatin1Char('?'));
+    int i = 0, j = 0, k = 0;
+    QSqlQuery text = plainQuery();
+    QSqlQuery once = prepared(sql);
+    compare(name, Rounds, Calls,
+            [&] {
+                for (int n = 0; n < Calls; ++n)
+                    call(code(i++));
+            },
+            {{"plain SQL",
+              [&] {
+                  for (int n = 0; n < Calls; ++n)
+                      runText(text, byCode ? QString(sql).replace(QLatin1Char('?'), "'" + code(j++) + "'") : sql);
+              }},
+             {"prepared once", [&] {
+                  for (int n = 0; n < Calls; ++n)
+                      runPrepared(once, byCode ? QVariantList{code(k++)} : QVariantList{});
+              }}});
 }
 
-void report(const char *what, double helperMs, double rawMs)
+// The helpers are called as the windows call them, with constant names.
+void helpers(const QString &suffix)
 {
-    std::printf("%-34s %10.3f ms   raw %10.3f ms   ratio %6.2f\n", what, helperMs, rawMs, helperMs / rawMs);
+    figure("LookupValue by code" + suffix, "SELECT MName FROM MenuItem WHERE MCode=?", [](const QString &c) {
+        LookupValue(QStringLiteral("MenuItem"), QStringLiteral("MName"), QStringLiteral("MCode=?"), {c});
+    });
+    figure("CountRows by code" + suffix, "SELECT count(*) FROM MenuItem WHERE MCode=?", [](const QString &c) {
+        CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {c});
+    });
+    figure("NextID" + suffix, "SELECT max(SNO) FROM MenuItem",
+           [](const QString &) { NextID(QStringLiteral("MenuItem"), QStringLiteral("SNO")); });
+}
+
+void fillGrid()
+{
+    const QString list = "SELECT InvNo, SNO, MCode, MName, Qty, STP, Net FROM Invoice ORDER BY InvNo, SNO";
+    FlexGrid grid;
+    grid.resize(800, 600);
+    grid.show();
+
+    // Memory first, while nothing else has raised the peak: a second fill
+    // of the same rows should not need the first one's room again.
+    const double before = peakMemoryMB();
+    FillGrid(list, grid);
+    const double first = peakMemoryMB();
+    FillGrid(list, grid);
+    const double second = peakMemoryMB();
+    printLine("FillGrid 100,000 rows: peak memory, second fill / first", (second - before) / (first - before),
+              (second - before) / (first - before), first - before, second - before, "MB");
+
+    std::vector<QString> texts;
+    texts.reserve(size_t(GridRows) * 7);
+    QSqlQuery raw = plainQuery();
+    compare("FillGrid 100,000 rows x 7", 11, 1, [&] { FillGrid(list, grid); },
+            {{"raw query with texts", [&] { runText(raw, list, &texts); }},
+             {"bare raw query", [&] { runText(raw, list); }}},
+            true);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    if (!Bench::chooseEngine(argc, argv))
-        return 0;
-    TestSupport::FreshDatabase db;
-    std::printf("engine %s, %d menu items\n", qPrintable(TestSupport::engineName()), Rows);
-    populate();
-
-    const QString list = "SELECT SNO, MCode, MName, Cost, SPrice FROM MenuItem ORDER BY SNO";
-    FlexGrid grid;
-    grid.resize(800, 600);
-    grid.show();
-    const double fillMs = bestOf(3, [&] { FillGrid(list, grid); });
-    const double fillRawMs = bestOf(3, [&] { rawQuery(list); });
-    report("FillGrid, 100,000 rows x 5", fillMs, fillRawMs);
-    // Where FillGrid's time goes: reading typed values and their texts, and
-    // handing the cells to the grid.
-    std::vector<QString> cells;
-    const double readMs = bestOf(3, [&] {
-        cells.clear();
-        RecordSet rs = Conn.query(list);
-        while (rs.next())
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                cells.push_back(rs.text(c));
+    return Bench::run(argc, argv, [] {
+        addMenu(MenuItems);
+        addInvoiceLines(1, GridRows, 10);
+        helpers(QString());
+        {
+            Transaction tx(Conn);
+            helpers(QStringLiteral(" in a transaction"));
+            tx.commit();
+        }
+        fillGrid();
     });
-    report("  of which typed values as texts", readMs, fillRawMs);
-
-    const int lookups = 2000;
-    const double nextMs = bestOf(3, [&] { for (int i = 0; i < lookups; ++i) NextID("MenuItem", "SNO"); });
-    const double nextRawMs = bestOf(3, [&] { for (int i = 0; i < lookups; ++i) rawQuery("SELECT max(SNO) FROM MenuItem"); });
-    report("NextID x 2000", nextMs, nextRawMs);
-
-    const double countMs = bestOf(3, [&] {
-        for (int i = 0; i < lookups; ++i)
-            CountRows("MenuItem", "MCode=?", {QStringLiteral("C%1").arg(i + 1)});
-    });
-    const double countRawMs = bestOf(3, [&] {
-        for (int i = 0; i < lookups; ++i)
-            rawQuery(QStringLiteral("SELECT count(*) FROM MenuItem WHERE MCode='C%1'").arg(i + 1));
-    });
-    report("CountRows by code x 2000", countMs, countRawMs);
-
-    const double lookMs = bestOf(3, [&] {
-        for (int i = 0; i < lookups; ++i)
-            LookupValue("MenuItem", "MName", "MCode=?", {QStringLiteral("C%1").arg(i + 1)});
-    });
-    const double lookRawMs = bestOf(3, [&] {
-        for (int i = 0; i < lookups; ++i)
-            rawQuery(QStringLiteral("SELECT MName FROM MenuItem WHERE MCode='C%1'").arg(i + 1));
-    });
-    report("LookupValue by code x 2000", lookMs, lookRawMs);
-    return 0;
 }

@@ -1,58 +1,26 @@
-// Times the report engine on a 100,000-row report against the query that
-// feeds it, in one run:
-//   - the raw query: every value of every row read once through Qt SQL;
-//   - the same through RecordSet, each value converted to a Value;
-//   - ShowReport: query, binding, reading the rows into the layout, laying
-//     out the pages and drawing the first one in the preview;
-//   - rendering every page to a PDF file: pages per second.
-// Prints each time with its ratio to the raw query's time.
+// The report engine on reports of 10,000 and 100,000 rows:
+//   - ShowReport (query, binding, reading the rows into the layout, the first
+//     page in the preview) against the bare raw query;
+//   - rendering every page to a PDF file, as pages per second, with its ratio
+//     to the raw query;
+//   - the process's peak memory after each size, which should grow no faster
+//     than the rows.
 //
 //   bench_report [sqlite|postgres]   (postgres uses POS_PG_SOCKET_DIR/PORT)
 
 #include "BenchSupport.h"
 #include "ReportLayout.h"
-#include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ShowReport.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
 
+using namespace Bench;
 using namespace Rpt;
-using Bench::msOf;
 
 namespace {
 
-constexpr int Rows = 100000;
 const QString Query = "SELECT SNO, MName, Qty, STP, Net FROM Invoice WHERE InvNo=? ORDER BY SNO";
-
-void rawQuery()
-{
-    Bench::rawQuery(Query, {1});
-}
-
-// The same query through the program's RecordSet, every value converted to a
-// Value and dropped: what the data layer costs before the report keeps a row.
-void recordSetRead()
-{
-    RecordSet rs = Conn.query(Query, {1});
-    const int n = rs.fieldCount();
-    while (rs.next())
-        for (int i = 0; i < n; ++i)
-            (void)rs.value(i);
-}
-
-void populate()
-{
-    Transaction tx(Conn);
-    for (int i = 1; i <= Rows; ++i)
-        Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
-                  {1, i, QStringLiteral("C%1").arg(i), QStringLiteral("Menu item number %1").arg(i), Decimal(0),
-                   Decimal::fromParts(i % 997 * 25, 2), i % 7 + 1, Decimal::fromParts(i % 997 * 25 * (i % 7 + 1), 2)});
-    tx.commit();
-}
 
 std::unique_ptr<ReportLayout> layout()
 {
@@ -83,46 +51,46 @@ std::unique_ptr<ReportLayout> layout()
     return r;
 }
 
-void report(const char *what, double ms, double rawMs)
+// One size: invoice `invNo` holds `rows` lines. Returns the peak memory.
+double reportOfSize(int invNo, int rows, int rounds)
 {
-    std::printf("%-40s %10.1f ms   ratio to query %7.2f\n", what, ms, ms / rawMs);
+    const QString size = QLocale(QLocale::English).toString(rows);
+    QSqlQuery raw = plainQuery();
+    raw.prepare(Query);
+    auto rawQuery = [&] { runPrepared(raw, {invNo}); };
+
+    auto r = layout();
+    compare("ShowReport " + size + " rows", rounds, 1, [&] { ShowReport(*r, Query, {invNo}); },
+            {{"bare raw query", rawQuery}}, true);
+
+    QTemporaryDir dir;
+    ReportRenderer renderer(*r);
+    std::vector<double> pdf, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        const double q = msOf(rawQuery);
+        const double t = msOf([&] { renderer.writePdf(dir.filePath("bench.pdf")); });
+        pdf.push_back(renderer.pageCount() / (t / 1000.0));
+        ratios.push_back(t / q);
+    }
+    // Pages per second: the smaller the slower, so "min" is the worst round.
+    printLine(QStringLiteral("report to PDF %1 rows (%2 pages), pages/s").arg(size).arg(renderer.pageCount()),
+              minimum(ratios), median(ratios), minimum(pdf), median(pdf), "pages/s");
+    return peakMemoryMB();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!Bench::chooseEngine(argc, argv))
-        return 0;
-    TestSupport::FreshDatabase db;
-    std::printf("engine %s, %d rows\n", qPrintable(TestSupport::engineName()), Rows);
-    std::printf("%-40s %10.1f ms\n", "populate", msOf(populate));
-
-    rawQuery(); // warm the cache
-    double raw = 1e300;
-    for (int i = 0; i < 3; ++i)
-        raw = std::min(raw, msOf(rawQuery));
-    std::printf("%-40s %10.1f ms\n", "raw query (best of 3)", raw);
-
-    report("RecordSet read (best of 3)", Bench::bestOf(3, recordSetRead), raw);
-
-    auto r = layout();
-    const double show = msOf([&] { ShowReport(*r, Query, {1}); });
-    report("ShowReport (rows read, first page shown)", show, raw);
-
-    QTemporaryDir dir;
-    ReportRenderer renderer(*r);
-    const double pdf = msOf([&] { renderer.writePdf(dir.filePath("bench.pdf")); });
-    report("render to PDF", pdf, raw);
-    std::printf("%-40s %10d\n", "pages", renderer.pageCount());
-    std::printf("%-40s %10.1f\n", "pages per second", renderer.pageCount() / (pdf / 1000.0));
-    std::printf("%-40s %10.1f MB\n", "PDF size", QFileInfo(dir.filePath("bench.pdf")).size() / 1e6);
-
-    ReportPreview *p = ReportPreview::find(*r);
-    const double page = msOf([&] { p->setPage(p->pageCount() - 1); });
-    report("preview: show the last page", page, raw);
-    return 0;
+    return Bench::run(argc, argv, [] {
+        addInvoiceLines(1, 10000);
+        addInvoiceLines(2, 100000);
+        // Peak memory above the start, for each size; the ratio is the growth
+        // from the small report to the large one over the growth of the rows.
+        const double start = peakMemoryMB();
+        const double small = reportOfSize(1, 10000, 5) - start;
+        const double large = reportOfSize(2, 100000, 3) - start;
+        printLine("report peak memory, 10,000 rows", 1, 1, small, small, "MB");
+        printLine("report peak memory, 100,000 rows", large / small / 10, large / small / 10, large, large, "MB");
+    });
 }

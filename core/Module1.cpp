@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -57,38 +59,35 @@ void SetAdminPW(const QString &password)
     adminPWStored = true;
 }
 
+namespace {
+// The pieces of a statement joined in one allocation. The pieces are short:
+// copied one character at a time, which costs less than a library copy.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
+    QString s(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    for (QStringView p : parts) {
+        const char16_t *in = p.utf16();
+        for (qsizetype i = 0; i < p.size(); ++i)
+            *out++ = in[i];
+    }
+    return s;
+}
+} // namespace
+
 Value LookupValue(const QString &Table, const QString &Field, const QString &Condition, const Params &params)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Field, Table, Condition);
-    // On PostgreSQL a failed statement spoils the transaction around it; a
-    // savepoint keeps the caller's transaction usable after a failed lookup.
-    const bool savepoint = Conn.engine() == Engine::PostgreSQL && Conn.inTransaction();
-    try {
-        if (savepoint)
-            Conn.exec(QStringLiteral("SAVEPOINT lookup_value"));
-        Value v;
-        {
-            RecordSet rs = Conn.query(sql, params);
-            if (rs.next() && rs.fieldCount() > 0)
-                v = rs.value(0);
-        }
-        if (savepoint)
-            Conn.exec(QStringLiteral("RELEASE SAVEPOINT lookup_value"));
-        return v;
-    } catch (const DbError &) {
-        if (savepoint) {
-            try {
-                Conn.exec(QStringLiteral("ROLLBACK TO SAVEPOINT lookup_value"));
-            } catch (const DbError &) {
-            }
-        }
-        return Value();
-    }
+    // Any failure gives the empty value; inside a transaction it leaves the
+    // caller's transaction usable (see Connection::lookup).
+    return Conn.lookup(joined({u"SELECT ", Field, u" FROM ", Table, u" WHERE ", Condition}), params);
 }
 
 int CountRows(const QString &Table, const QString &Condition, const Params &params)
 {
-    RecordSet rs = Conn.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Table, Condition), params);
+    RecordSet rs = Conn.query(joined({u"SELECT count(*) FROM ", Table, u" WHERE ", Condition}), params);
     return rs.next() ? int(rs.value(0).toInt()) : 0;
 }
 
@@ -96,7 +95,7 @@ namespace {
 // The highest key of Table plus one, on connection `c`; 1 for an empty table.
 int nextKey(Connection &c, const QString &Table, const QString &Field)
 {
-    RecordSet rs = c.query(QStringLiteral("SELECT max(%1) FROM %2").arg(Field, Table));
+    RecordSet rs = c.query(joined({u"SELECT max(", Field, u") FROM ", Table}));
     if (!rs.next())
         return 1;
     const Value top = rs.value(0);
@@ -123,24 +122,41 @@ RecordSet OpenRecordset(const QString &SQL, const Params &params)
 
 void FillGrid(const QString &SQL, FlexGrid &Grid, const Params &params)
 {
+    // The grid's old rows are handed over and overwritten cell by cell, so
+    // the old and the new rows are never held in full at once; the storage
+    // is sized from the old row count (or a thousand rows) and grows
+    // geometrically beyond.
+    const size_t expectedRows = size_t(std::max(Grid.Rows() - Grid.FixedRows(), 1024));
+    std::vector<QString> old = Grid.releaseContents();
+
     RecordSet rs = OpenRecordset(SQL, params);
     const int fields = rs.fieldCount();
-    QStringList header;
-    header.reserve(fields + 1);
-    header << QStringLiteral("S.NO");
-    for (int c = 0; c < fields; ++c)
-        header << rs.fieldName(c);
-
+    const size_t cols = size_t(fields) + 1;
     std::vector<QString> cells;
-    cells.reserve(size_t(fields + 1) * 1024);
+    cells.swap(old);
+    const size_t reused = cells.size(); // old texts still to be overwritten
+    size_t n = 0;
+    auto put = [&](QString &&text) {
+        if (n < reused)
+            cells[n] = std::move(text);
+        else
+            cells.push_back(std::move(text));
+        ++n;
+    };
+    cells.reserve((expectedRows + 1) * cols);
+    // Row 0 is the header.
+    put(QStringLiteral("S.NO"));
+    for (int c = 0; c < fields; ++c)
+        put(rs.fieldName(c));
     const QString zero = QStringLiteral("0");
     int r = 0;
     while (rs.next()) {
-        cells.push_back(QString::number(++r));
+        put(WholeNumberText(++r));
         for (int c = 0; c < fields; ++c)
-            cells.push_back(rs.isNull(c) ? zero : rs.text(c));
+            put(rs.text(c, zero));
     }
-    Grid.setContents(header, std::move(cells));
+    cells.resize(n); // old texts beyond the new rows
+    Grid.setContents(int(cols), std::move(cells));
     Grid.setColWidth(0, 0);
     if (fields > 0)
         Grid.setColWidth(1, 600);
@@ -154,11 +170,8 @@ void FillCombo(const QString &SQL, ComboBox &Combo, const Params &params)
     RecordSet rs = Conn.query(SQL, params);
     const QString gap(6, QLatin1Char(' '));
     QStringList items;
-    while (rs.next()) {
-        const QString first = rs.value(0).toText();
-        const QString second = rs.fieldCount() > 1 ? rs.value(1).toText() : QString();
-        items << first + gap + second;
-    }
+    while (rs.next())
+        items << rs.text(0) + gap + (rs.fieldCount() > 1 ? rs.text(1) : QString());
     if (items.isEmpty())
         return;
     Combo.addItems(items);

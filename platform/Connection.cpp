@@ -1,6 +1,9 @@
 #include "Connection.h"
 
+#include "NumberText.h"
+
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +13,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -95,16 +102,186 @@ ServerAddress ServerAddress::parse(const QString &serverName, const QString &dat
     return a;
 }
 
+// ---------------------------------------------------------------------------
+// Statements kept for reuse, and the columns of their results.
+
+struct RecordSet::Columns {
+    enum class Kind { Int, Bool, Decimal, Text, Date, Time, Bytes, Other };
+    std::vector<QString> names;
+    std::vector<Kind> kinds;
+};
+
+struct Connection::Statement {
+    explicit Statement(const QSqlDatabase &db) : query(db) {}
+    QString text;             // as sent, the key it is kept under
+    int session = 0;          // the opening of the connection it belongs to
+    int generation = 0;       // the schema's state it was prepared in
+    bool prepared = false;    // prepared on the server (released there when it goes)
+    bool keep = false;        // one of the connection's kept statements
+    bool spoilt = false;      // its plan no longer fits: not to be reused
+    QSqlQuery query;
+    std::shared_ptr<const RecordSet::Columns> columns; // learnt from its first result
+    // The kinds of the values with which it last ran through without a failure.
+    bool proven = false;
+    QList<Value::Kind> provenKinds;
+    bool inUse = false;       // its result is being read
+    quint64 lastUse = 0;      // when it last ran
+    std::list<std::weak_ptr<Statement>>::iterator transientEntry; // when not kept
+    // The connection's count of statements sent when this one ran: another
+    // statement sent since has made the driver drop what was left of it.
+    quint64 sentAt = 0;
+};
+
+namespace {
+
+// The statement's first word, upper case ("SELECT", "PRAGMA" ...).
+QString firstWord(const QString &sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+// Statements that both engines prepare; the rest (SET, PRAGMA, SAVEPOINT,
+// CREATE ...) run directly and are never kept.
+bool isPreparable(const QString &sql)
+{
+    static const QStringList words{"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"};
+    return words.contains(firstWord(sql));
+}
+
+bool isTransactionControl(const QString &sql)
+{
+    static const QStringList words{"BEGIN", "COMMIT", "ROLLBACK", "END", "SAVEPOINT", "RELEASE"};
+    return words.contains(firstWord(sql));
+}
+
+bool sameKinds(const QList<Value::Kind> &kinds, const Params &params)
+{
+    if (kinds.size() != params.size())
+        return false;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        if (kinds[i] != params[i].kind())
+            return false;
+    return true;
+}
+
+// The largest amount with a fraction that SQLite's REAL keeps exactly: 15
+// significant digits, four of them after the point.
+const Decimal LargestExactFraction = Decimal::fromParts(999999999999999LL, 4);
+
+// An amount the database handed back as a double: rounded to four places, or
+// to fewer where the double is too large for four; DbError when no exact
+// decimal holds it.
+Value amountFromDouble(double v)
+{
+    if (std::isfinite(v)) {
+        for (int places = 4; places >= 0; --places) {
+            try {
+                return Value(Decimal::fromDouble(v, places).normalized());
+            } catch (const std::overflow_error &) {
+            }
+        }
+    }
+    throw DbError(QStringLiteral("The database holds an amount that cannot be read: %1.")
+                      .arg(QString::number(v, 'g', 17)));
+}
+
+Value fromVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return Value(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return Value(static_cast<long long>(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float: return amountFromDouble(v.toDouble());
+    case QMetaType::QDate: return Value(v.toDate());
+    case QMetaType::QTime: return Value(v.toTime());
+    case QMetaType::QByteArray: return Value(v.toByteArray());
+    default: return Value(v.toString());
+    }
+}
+
+// A decimal as PostgreSQL writes it ("-12.3400") written as Decimal writes
+// it, without the zeros that end its fraction ("-12.34"). False, with `s`
+// left alone, for any other form or more than 18 digits: those go through
+// Decimal.
+bool trimPlainDecimal(QString &s)
+{
+    const qsizetype n = s.size();
+    const QChar *c = s.constData();
+    auto digit = [c](qsizetype i) { return c[i] >= u'0' && c[i] <= u'9'; };
+    qsizetype i = c[0] == u'-' ? 1 : 0;
+    const qsizetype intStart = i;
+    while (i < n && digit(i))
+        ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && c[intStart] == u'0'))
+        return false;
+    qsizetype end = n;
+    if (i < n) {
+        if (c[i] != u'.')
+            return false;
+        const qsizetype point = i++;
+        const qsizetype fracStart = i;
+        while (i < n && digit(i))
+            ++i;
+        if (i != n || i == fracStart || intDigits + (n - fracStart) > 18)
+            return false;
+        while (end > fracStart && c[end - 1] == u'0')
+            --end;
+        if (end == fracStart)
+            end = point;
+    } else if (intDigits > 18) {
+        return false;
+    }
+    if (end == intStart + 1 && c[intStart] == u'0')
+        s = QStringLiteral("0"); // no "-0"
+    else
+        s.truncate(end);
+    return true;
+}
+
+// PostgreSQL cannot run a kept statement whose result type changed under it,
+// nor one that is gone from the session.
+bool planNoLongerFits(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("0A000") || code == QLatin1String("26000");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
 Connection::Connection()
-    : m_name(QStringLiteral("tabrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : m_name(QStringLiteral("tabrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      m_self(std::make_shared<Connection *>(this))
 {
 }
 
 Connection::~Connection()
 {
-    // The program closes its connection before it ends (close()); a static
-    // connection is not torn down here, since Qt's own registry may already
-    // be gone at that point.
+    *m_self = nullptr;
+    // The program's own connection is a static that outlives the application
+    // object; by then Qt's drivers may be gone, so what it still holds is
+    // left to the end of the process rather than torn down.
+    if (QCoreApplication::instance()) {
+        close();
+    } else {
+        new std::unordered_map<QString, StatementPtr, TextHash>(std::move(m_kept));
+        new std::vector<StatementPtr>(std::move(m_deferred));
+    }
 }
 
 void Connection::openEmbedded(const QString &filePath)
@@ -172,10 +349,30 @@ void Connection::close()
 {
     if (!m_db.isValid())
         return;
+    if (m_txDepth > 0 && isOpen())
+        rollback();
+    // The kept statements go while the connection is still open: on
+    // PostgreSQL each is released on the server. So do those of results still
+    // being read, which then read as ended.
+    std::vector<StatementPtr> reading;
+    for (const auto &[text, st] : m_kept)
+        if (st->inUse)
+            reading.push_back(st);
+    for (const std::weak_ptr<Statement> &t : std::exchange(m_transient, {}))
+        if (StatementPtr st = t.lock())
+            reading.push_back(st);
+    forgetStatements();
+    m_transient.clear();
+    m_deferred.clear();
+    for (const StatementPtr &st : reading) {
+        st->inUse = false;
+        st->query = QSqlQuery(QSqlDatabase());
+    }
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
     m_txDepth = 0;
+    ++m_session;
 }
 
 bool Connection::isOpen() const
@@ -183,66 +380,238 @@ bool Connection::isOpen() const
     return m_db.isValid() && m_db.isOpen();
 }
 
-QSqlQuery Connection::prepareAndRun(const QString &statement, const Params &params, bool forwardOnly)
+void Connection::setStatementCacheLimit(int limit)
 {
-    const QString sql = m_engine == Engine::PostgreSQL ? quoteReservedNames(statement) : statement;
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."), sql);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(forwardOnly);
-    if (m_engine == Engine::PostgreSQL)
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (params.isEmpty()) {
-        // Statements without values run directly: PostgreSQL cannot prepare
-        // utility statements (SET, SAVEPOINT, CREATE ...).
-        if (!q.exec(sql))
-            throw DbError(errorText(q.lastError()), sql);
-        return q;
+    m_cacheLimit = qMax(0, limit);
+    trimStatements(m_cacheLimit);
+}
+
+// Releases the least recently used kept statements that are not in use
+// until at most `limit` are kept.
+void Connection::trimStatements(int limit)
+{
+    while (m_kept.size() > size_t(limit)) {
+        auto oldest = m_kept.end();
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+            if (!it->second->inUse && (oldest == m_kept.end() || it->second->lastUse < oldest->second->lastUse))
+                oldest = it;
+        if (oldest == m_kept.end())
+            return; // all in use
+        StatementPtr st = oldest->second;
+        m_kept.erase(oldest);
+        st->keep = false;
+        release(std::move(st));
     }
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()), sql);
+}
+
+void Connection::forgetStatements()
+{
+    ++m_generation;
+    const auto kept = std::exchange(m_kept, {});
+    for (const auto &[text, st] : kept) {
+        st->keep = false;
+        if (st->inUse) { // it goes when its result is done
+            m_transient.push_front(st);
+            st->transientEntry = m_transient.begin();
+        } else {
+            release(st);
+        }
+    }
+}
+
+QString Connection::statementText(const QString &sql) const
+{
+    return m_engine == Engine::PostgreSQL ? quoteReservedNames(sql) : sql;
+}
+
+void Connection::bind(QSqlQuery &q, const Params &params, const QString &text) const
+{
     const bool sqlite = m_engine == Engine::SQLite;
-    for (const Value &v : params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const Value &v = params[i];
+        QVariant b;
         switch (v.kind()) {
         case Value::Kind::Empty:
-        case Value::Kind::Null: q.addBindValue(QVariant()); break;
-        case Value::Kind::Bool: q.addBindValue(v.toBool()); break;
-        case Value::Kind::Int: q.addBindValue(qlonglong(v.toInt())); break;
-        case Value::Kind::Decimal:
-            // SQLite keeps amounts as REAL: a double that reads back exactly
-            // once rounded to four places. PostgreSQL takes the exact text.
-            if (sqlite)
-                q.addBindValue(v.toDecimal().toDouble());
-            else
-                q.addBindValue(v.toDecimal().toString());
+        case Value::Kind::Null: break;
+        case Value::Kind::Bool: b = v.toBool(); break;
+        case Value::Kind::Int: b = qlonglong(v.toInt()); break;
+        case Value::Kind::Decimal: {
+            const Decimal d = v.toDecimal();
+            if (!sqlite) {
+                b = d.toString(); // PostgreSQL takes the exact text
+                break;
+            }
+            // SQLite: a whole amount as a whole number, exactly; one with a
+            // fraction, rounded to the four places that amount columns keep
+            // (as PostgreSQL's numeric(19,4) does), as a double, which reads
+            // back exactly only up to 15 significant digits.
+            const Decimal n = d.rounded(4, Rounding::HalfAwayFromZero).normalized();
+            if (n.scale() == 0) {
+                b = qlonglong(n.mantissa());
+            } else if (n > LargestExactFraction || n < -LargestExactFraction) {
+                throw DbError(QStringLiteral("The amount %1 cannot be stored: this database keeps amounts with a"
+                                             " fraction up to 99,999,999,999.9999.")
+                                  .arg(n.toString()),
+                              text);
+            } else {
+                b = n.toDouble();
+            }
             break;
-        case Value::Kind::Text: q.addBindValue(v.toText()); break;
+        }
+        case Value::Kind::Text: b = v.toText(); break;
         case Value::Kind::Date:
             if (sqlite)
-                q.addBindValue(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+                b = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
             else
-                q.addBindValue(v.toDate());
+                b = v.toDate();
             break;
         case Value::Kind::Time:
             if (sqlite)
-                q.addBindValue(v.toTime().toString(QStringLiteral("HH:mm:ss")));
+                b = v.toTime().toString(QStringLiteral("HH:mm:ss"));
             else
-                q.addBindValue(v.toTime());
+                b = v.toTime();
             break;
-        case Value::Kind::Bytes: q.addBindValue(v.toBytes()); break;
+        case Value::Kind::Bytes: b = v.toBytes(); break;
+        }
+        q.bindValue(i, b);
+    }
+}
+
+Connection::StatementPtr Connection::run(const QString &text, const Params &params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), text);
+    StatementPtr st;
+    if (m_cacheLimit > 0) {
+        const auto it = m_kept.find(text);
+        if (it != m_kept.end() && !it->second->inUse)
+            st = it->second;
+    }
+    if (!st) {
+        const bool preparable = !params.isEmpty() || isPreparable(text);
+        const bool keep = m_cacheLimit > 0 && preparable && m_kept.count(text) == 0;
+        st = std::make_shared<Statement>(m_db);
+        st->text = text;
+        st->session = m_session;
+        st->generation = m_generation;
+        st->query.setForwardOnly(true);
+        if (m_engine == Engine::PostgreSQL)
+            st->query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        m_transient.push_front(st);
+        st->transientEntry = m_transient.begin();
+        st->inUse = true;
+        if (params.isEmpty() && !(m_cacheLimit > 0 && preparable)) {
+            // Run directly: PostgreSQL cannot prepare utility statements
+            // (SET, SAVEPOINT, CREATE ...), and one used once needs no name.
+            const bool ok = st->query.exec(text);
+            st->sentAt = ++m_sent;
+            if (!ok) {
+                const QSqlError e = st->query.lastError();
+                done(st);
+                throw DbError(errorText(e), text);
+            }
+            // What changes the schema or the session may change what a kept
+            // statement means: they are prepared afresh.
+            if (!preparable && !isTransactionControl(text))
+                forgetStatements();
+            return st;
+        }
+        ++m_sent;
+        if (!st->query.prepare(text)) {
+            const QSqlError e = st->query.lastError();
+            done(st);
+            throw DbError(errorText(e), text);
+        }
+        st->prepared = true;
+        if (keep) {
+            m_transient.erase(st->transientEntry);
+            st->keep = true;
+            m_kept.emplace(text, st);
+            trimStatements(m_cacheLimit);
         }
     }
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()), sql);
-    return q;
+    st->inUse = true;
+    st->lastUse = ++m_uses;
+    try {
+        bind(st->query, params, text);
+    } catch (...) {
+        done(st);
+        throw;
+    }
+    const bool ok = st->query.exec();
+    st->sentAt = ++m_sent;
+    if (!ok) {
+        const QSqlError e = st->query.lastError();
+        // A failure leaves the statement itself usable, unless its plan no
+        // longer fits.
+        st->spoilt = planNoLongerFits(e);
+        done(st);
+        throw DbError(errorText(e), text);
+    }
+    return st;
+}
+
+void Connection::done(const StatementPtr &st)
+{
+    if (!st->inUse || st->session != m_session)
+        return; // its connection was closed under it: nothing more to do
+    st->inUse = false;
+    try {
+        QSqlQuery &q = st->query;
+        // PostgreSQL: read what is left of the result, so the connection is
+        // free at once (unless a later statement made the driver drop it);
+        // SQLite: reset, which ends the read transaction.
+        if (m_engine == Engine::PostgreSQL && q.isActive() && st->sentAt == m_sent)
+            q.nextResult();
+        q.finish();
+    } catch (...) {
+    }
+    if (st->keep) {
+        if (!st->spoilt && st->generation == m_generation && isOpen()) {
+            if (m_kept.size() > size_t(m_cacheLimit)) // the limit was lowered while it ran
+                trimStatements(m_cacheLimit);
+            return; // stays kept, unless the limit took it
+        }
+        const auto it = m_kept.find(st->text);
+        if (it != m_kept.end() && it->second == st)
+            m_kept.erase(it);
+        st->keep = false;
+    } else {
+        m_transient.erase(st->transientEntry);
+    }
+    release(st);
+}
+
+void Connection::release(StatementPtr st)
+{
+    // Inside a transaction PostgreSQL may refuse to release a statement (an
+    // aborted transaction refuses everything): that waits for the end of the
+    // transaction. Otherwise the last holder's reference releases it.
+    if (st->prepared && m_engine == Engine::PostgreSQL && inTransaction() && st->session == m_session && isOpen())
+        m_deferred.push_back(std::move(st));
+    else if (st->prepared)
+        ++m_sent; // releasing it on the server is one more statement sent
+}
+
+void Connection::releaseDeferred()
+{
+    if (!m_deferred.empty())
+        ++m_sent;
+    std::vector<StatementPtr> deferred = std::move(m_deferred);
+    m_deferred.clear();
 }
 
 int Connection::exec(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params, true);
-    const int n = q.numRowsAffected();
-    q.finish();
+    const StatementPtr st = run(statementText(sql), params);
+    const int n = st->query.numRowsAffected();
+    done(st);
     return n;
+}
+
+void Connection::runDirect(const QString &text)
+{
+    done(run(text, {}));
 }
 
 int64_t Connection::insertReturningId(const QString &sql, const Params &params, const QString &idColumn)
@@ -255,7 +624,53 @@ int64_t Connection::insertReturningId(const QString &sql, const Params &params, 
 
 RecordSet Connection::query(const QString &sql, const Params &params)
 {
-    return RecordSet(this, prepareAndRun(sql, params, true));
+    return RecordSet(m_self, run(statementText(sql), params));
+}
+
+bool Connection::isProven(const QString &text, const Params &params) const
+{
+    const auto it = m_kept.find(text);
+    return it != m_kept.end() && it->second->proven && sameKinds(it->second->provenKinds, params);
+}
+
+Value Connection::lookup(const QString &sql, const Params &params)
+{
+    const QString text = statementText(sql);
+    // On PostgreSQL a failed statement spoils the transaction around it. A
+    // statement that already ran here with values of these kinds has shown
+    // that its names and syntax are right; any other runs under a savepoint.
+    const bool savepoint = m_engine == Engine::PostgreSQL && inTransaction() && !isProven(text, params);
+    try {
+        if (savepoint)
+            runDirect(QStringLiteral("SAVEPOINT lookup_value"));
+        Value v;
+        StatementPtr st = run(text, params);
+        {
+            RecordSet rs(m_self, st);
+            if (rs.next() && rs.fieldCount() > 0)
+                v = rs.value(0);
+            while (rs.next()) {
+            }
+        }
+        if (!st->proven || !sameKinds(st->provenKinds, params)) {
+            st->proven = true;
+            st->provenKinds.clear();
+            for (const Value &p : params)
+                st->provenKinds.append(p.kind());
+        }
+        if (savepoint)
+            runDirect(QStringLiteral("RELEASE SAVEPOINT lookup_value"));
+        return v;
+    } catch (const DbError &) {
+        if (savepoint) {
+            try {
+                runDirect(QStringLiteral("ROLLBACK TO SAVEPOINT lookup_value"));
+                runDirect(QStringLiteral("RELEASE SAVEPOINT lookup_value"));
+            } catch (const DbError &) {
+            }
+        }
+        return Value();
+    }
 }
 
 void Connection::execScript(const QStringList &statements)
@@ -286,9 +701,11 @@ void Connection::begin()
         if (m_engine == Engine::SQLite) {
             // Take the write lock at once, so two workstations never both
             // read-then-write inside one transaction and deadlock.
-            exec(QStringLiteral("BEGIN IMMEDIATE"));
-        } else if (!m_db.transaction()) {
-            throw DbError(errorText(m_db.lastError()), QStringLiteral("BEGIN"));
+            runDirect(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            ++m_sent;
+            if (!m_db.transaction())
+                throw DbError(errorText(m_db.lastError()), QStringLiteral("BEGIN"));
         }
     } catch (...) {
         m_txDepth = 0;
@@ -298,15 +715,42 @@ void Connection::begin()
 
 void Connection::commit()
 {
-    if (m_txDepth == 0 || --m_txDepth > 0)
+    if (m_txDepth == 0)
         return;
-    if (m_engine == Engine::SQLite) {
-        exec(QStringLiteral("COMMIT"));
-    } else if (!m_db.commit()) {
-        const QString why = errorText(m_db.lastError());
-        m_db.rollback();
-        throw DbError(why, QStringLiteral("COMMIT"));
+    if (m_txDepth > 1) {
+        --m_txDepth;
+        return;
     }
+    QString why;
+    bool committed = true;
+    if (m_engine == Engine::SQLite) {
+        try {
+            runDirect(QStringLiteral("COMMIT"));
+        } catch (const DbError &e) {
+            committed = false;
+            why = e.message();
+        }
+    } else {
+        ++m_sent;
+        if (!m_db.commit()) {
+            committed = false;
+            why = errorText(m_db.lastError());
+        }
+    }
+    if (committed) {
+        m_txDepth = 0;
+        releaseDeferred();
+        return;
+    }
+    // SQLite keeps the transaction open after a failed COMMIT: it is rolled
+    // back. PostgreSQL has already ended it (a failed COMMIT rolls back).
+    if (m_engine == Engine::SQLite) {
+        rollback();
+    } else {
+        m_txDepth = 0;
+        releaseDeferred();
+    }
+    throw DbError(why, QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback()
@@ -314,14 +758,16 @@ void Connection::rollback()
     if (m_txDepth == 0)
         return;
     m_txDepth = 0;
-    if (!isOpen())
-        return;
-    if (m_engine == Engine::SQLite) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        m_db.rollback();
+    if (isOpen()) {
+        if (m_engine == Engine::SQLite) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            ++m_sent;
+            m_db.rollback();
+        }
     }
+    releaseDeferred();
 }
 
 Transaction::Transaction(Connection &c)
@@ -341,40 +787,45 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    m_done = true;
     if (m_outer)
-        m_conn.commit();
+        m_conn.commit(); // throws when COMMIT fails: not done, nothing stays open
+    m_done = true;
 }
 
 // ---------------------------------------------------------------------------
 
-RecordSet::RecordSet(Connection *conn, QSqlQuery &&q)
-    : m_conn(conn), m_q(std::make_unique<QSqlQuery>(std::move(q)))
+namespace {
+
+// The columns of a statement's result: names in their proper case and the
+// kind of each, from PostgreSQL's types or SQLite's declared types.
+std::shared_ptr<const RecordSet::Columns> describe(const Connection &conn, QSqlQuery &q)
 {
-    const QSqlRecord rec = m_q->record();
+    using Kind = RecordSet::Columns::Kind;
+    auto columns = std::make_shared<RecordSet::Columns>();
+    const QSqlRecord rec = q.record();
     const int n = rec.count();
-    m_names.reserve(size_t(n));
-    m_kinds.reserve(size_t(n));
+    columns->names.reserve(size_t(n));
+    columns->kinds.reserve(size_t(n));
 
     sqlite3_stmt *stmt = nullptr;
-    if (conn->engine() == Engine::SQLite) {
-        const QVariant h = m_q->result()->handle();
+    if (conn.engine() == Engine::SQLite) {
+        const QVariant h = q.result()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
             stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
     }
 
     for (int i = 0; i < n; ++i) {
-        m_names.push_back(conn->canonicalName(rec.fieldName(i)));
-        Col kind = Col::Other;
-        if (conn->engine() == Engine::PostgreSQL) {
+        columns->names.push_back(conn.canonicalName(rec.fieldName(i)));
+        Kind kind = Kind::Other;
+        if (conn.engine() == Engine::PostgreSQL) {
             switch (rec.field(i).typeID()) {
-            case 16: kind = Col::Bool; break;                       // boolean
-            case 20: case 21: case 23: kind = Col::Int; break;     // int8, int2, int4
-            case 700: case 701: case 1700: kind = Col::Decimal; break; // float4, float8, numeric
-            case 1082: kind = Col::Date; break;
-            case 1083: kind = Col::Time; break;
-            case 17: kind = Col::Bytes; break;
-            default: kind = Col::Text; break;
+            case 16: kind = Kind::Bool; break;                          // boolean
+            case 20: case 21: case 23: kind = Kind::Int; break;        // int8, int2, int4
+            case 700: case 701: case 1700: kind = Kind::Decimal; break; // float4, float8, numeric
+            case 1082: kind = Kind::Date; break;
+            case 1083: kind = Kind::Time; break;
+            case 17: kind = Kind::Bytes; break;
+            default: kind = Kind::Text; break;
             }
         } else if (stmt) {
             // The declared type of the column the value comes from; absent
@@ -382,51 +833,108 @@ RecordSet::RecordSet(Connection *conn, QSqlQuery &&q)
             const char *decl = sqlite3_column_decltype(stmt, i);
             const QByteArray d = decl ? QByteArray(decl).toUpper() : QByteArray();
             if (d.isEmpty())
-                kind = Col::Other;
+                kind = Kind::Other;
             else if (d.contains("BOOL"))
-                kind = Col::Bool;
+                kind = Kind::Bool;
             else if (d == "DATE")
-                kind = Col::Date;
+                kind = Kind::Date;
             else if (d == "TIME")
-                kind = Col::Time;
+                kind = Kind::Time;
             else if (d.contains("INT"))
-                kind = Col::Int;
+                kind = Kind::Int;
             else if (d.contains("NUMERIC") || d.contains("DECIMAL") || d.contains("REAL")
                      || d.contains("DOUBLE") || d.contains("FLOAT") || d.contains("MONEY"))
-                kind = Col::Decimal;
+                kind = Kind::Decimal;
             else if (d.contains("BLOB") || d.contains("BYTEA"))
-                kind = Col::Bytes;
+                kind = Kind::Bytes;
             else
-                kind = Col::Text;
+                kind = Kind::Text;
         }
-        m_kinds.push_back(kind);
+        columns->kinds.push_back(kind);
     }
+    return columns;
+}
+
+} // namespace
+
+RecordSet::RecordSet(const std::shared_ptr<Connection *> &conn, std::shared_ptr<Connection::Statement> statement)
+    : m_conn(conn), m_statement(std::move(statement))
+{
+    if (!m_statement->columns)
+        m_statement->columns = describe(**conn, m_statement->query);
+    m_columns = m_statement->columns;
 }
 
 RecordSet::RecordSet(RecordSet &&) noexcept = default;
-RecordSet &RecordSet::operator=(RecordSet &&) noexcept = default;
-RecordSet::~RecordSet() = default;
+
+RecordSet &RecordSet::operator=(RecordSet &&other) noexcept
+{
+    if (this != &other) {
+        finish();
+        m_conn = std::move(other.m_conn);
+        m_statement = std::move(other.m_statement);
+        m_columns = std::move(other.m_columns);
+    }
+    return *this;
+}
+
+RecordSet::~RecordSet()
+{
+    finish();
+}
+
+void RecordSet::finish()
+{
+    if (!m_statement)
+        return;
+    std::shared_ptr<Connection::Statement> st = std::move(m_statement);
+    m_statement.reset();
+    if (Connection *c = m_conn ? *m_conn : nullptr)
+        c->done(st);
+}
+
+int RecordSet::fieldCount() const
+{
+    return m_columns ? int(m_columns->names.size()) : 0;
+}
+
+QString RecordSet::fieldName(int i) const
+{
+    return m_columns->names[size_t(i)];
+}
 
 int RecordSet::fieldIndex(const QString &name) const
 {
-    for (size_t i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < m_columns->names.size(); ++i)
+        if (m_columns->names[i].compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
 bool RecordSet::next()
 {
-    if (!m_q)
+    if (!m_statement)
         return false;
-    if (m_q->next())
+    if (!m_statement->inUse) { // its connection was closed under it
+        finish();
+        return false;
+    }
+    QSqlQuery &q = m_statement->query;
+    if (q.next())
         return true;
     // The end of the rows and a failure part-way both stop the cursor; a
     // failure must not pass for a shorter result.
-    const QSqlError e = m_q->lastError();
+    const QSqlError e = q.lastError();
+    const QString text = m_statement->text;
+    finish();
     if (e.isValid())
-        throw DbError(errorText(e), m_q->lastQuery());
+        throw DbError(errorText(e), text);
     return false;
+}
+
+QVariant RecordSet::raw(int i) const
+{
+    return m_statement ? m_statement->query.value(i) : QVariant();
 }
 
 Value RecordSet::value(const QString &name) const
@@ -434,87 +942,87 @@ Value RecordSet::value(const QString &name) const
     const int i = fieldIndex(name);
     if (i < 0)
         throw DbError(QStringLiteral("The result has no column %1.").arg(name));
-    return convert(i);
+    return convert(i, raw(i));
 }
 
 Value RecordSet::value(int i) const
 {
     if (i < 0 || i >= fieldCount())
         throw DbError(QStringLiteral("The result has no column %1.").arg(i));
-    return convert(i);
+    return convert(i, raw(i));
 }
 
 QString RecordSet::text(int i) const
 {
+    return text(i, QString());
+}
+
+QString RecordSet::text(int i, const QString &nullText) const
+{
     if (i < 0 || i >= fieldCount())
         throw DbError(QStringLiteral("The result has no column %1.").arg(i));
-    // The common kinds straight from the driver's value; the rest through
-    // Value, whose text forms these match.
-    const QVariant v = m_q->value(i);
+    // One read of the driver's value; the common kinds written straight
+    // from it, the rest through Value, whose text forms these match.
+    QVariant v = raw(i);
     if (v.isNull())
-        return {};
-    switch (m_kinds[size_t(i)]) {
-    case Col::Text:
+        return nullText;
+    using Kind = Columns::Kind;
+    switch (m_columns->kinds[size_t(i)]) {
+    case Kind::Text:
         return v.toString();
-    case Col::Int:
+    case Kind::Int:
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return QString::number(v.toLongLong());
+            return WholeNumberText(v.toLongLong());
+        break;
+    case Kind::Bool:
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case Kind::Decimal:
+        if (v.typeId() == QMetaType::QString) {
+            QString t = v.toString();
+            v.clear(); // the text alone holds its characters: trimmed in place
+            Decimal d;
+            if (trimPlainDecimal(t))
+                return t;
+            return Decimal::parse(t, &d) ? d.toString() : t;
+        }
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return WholeNumberText(v.toLongLong());
         break;
     default:
         break;
     }
-    return convert(i).toText();
+    return convert(i, v).toText();
 }
 
 bool RecordSet::isNull(int i) const
 {
-    return m_q->isNull(i);
+    return m_statement ? m_statement->query.isNull(i) : true;
 }
 
-namespace {
-
-Value fromVariant(const QVariant &v)
+Value RecordSet::convert(int i, const QVariant &v) const
 {
-    switch (v.typeId()) {
-    case QMetaType::Bool: return Value(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        return Value(static_cast<long long>(v.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float: return Value(Decimal::fromDouble(v.toDouble(), 4));
-    case QMetaType::QDate: return Value(v.toDate());
-    case QMetaType::QTime: return Value(v.toTime());
-    case QMetaType::QByteArray: return Value(v.toByteArray());
-    default: return Value(v.toString());
-    }
-}
-
-} // namespace
-
-Value RecordSet::convert(int i) const
-{
-    const QVariant v = m_q->value(i);
     if (v.isNull())
         return Value::null();
-    switch (m_kinds[size_t(i)]) {
-    case Col::Bool:
+    using Kind = Columns::Kind;
+    switch (m_columns->kinds[size_t(i)]) {
+    case Kind::Bool:
         if (v.typeId() == QMetaType::Bool)
             return Value(v.toBool());
         return Value(v.toLongLong() != 0);
-    case Col::Int:
+    case Kind::Int:
         if (v.typeId() == QMetaType::Double)
-            return Value(Decimal::fromDouble(v.toDouble(), 4));
+            return amountFromDouble(v.toDouble());
         if (v.typeId() == QMetaType::QString) {
             bool ok = false;
             const qlonglong n = v.toString().toLongLong(&ok);
             return ok ? Value(n) : Value(v.toString());
         }
         return Value(static_cast<long long>(v.toLongLong()));
-    case Col::Decimal: {
+    case Kind::Decimal: {
         if (v.typeId() == QMetaType::QString) {
             Decimal d;
             if (Decimal::parse(v.toString(), &d))
@@ -522,24 +1030,24 @@ Value RecordSet::convert(int i) const
             return Value(v.toString());
         }
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            return Value(Decimal::fromDouble(v.toDouble(), 4).normalized());
+            return amountFromDouble(v.toDouble());
         return Value(Decimal(static_cast<long long>(v.toLongLong())));
     }
-    case Col::Date: {
+    case Kind::Date: {
         if (v.typeId() == QMetaType::QDate)
             return Value(v.toDate());
         const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         return d.isValid() ? Value(d) : Value(v.toString());
     }
-    case Col::Time: {
+    case Kind::Time: {
         if (v.typeId() == QMetaType::QTime)
             return Value(v.toTime());
         const QTime t = QTime::fromString(v.toString(), Qt::ISODate);
         return t.isValid() ? Value(t) : Value(v.toString());
     }
-    case Col::Bytes: return Value(v.toByteArray());
-    case Col::Text: return Value(v.toString());
-    case Col::Other: return fromVariant(v);
+    case Kind::Bytes: return Value(v.toByteArray());
+    case Kind::Text: return Value(v.toString());
+    case Kind::Other: return fromVariant(v);
     }
     return fromVariant(v);
 }

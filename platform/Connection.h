@@ -5,6 +5,21 @@
 // Every statement binds its values as parameters ("?" placeholders and a
 // list of Values); texts of statements are the program's own constants.
 // Failures throw DbError carrying the database's own message.
+//
+// The connection keeps the statements it prepared, by their text, and runs
+// them again with new values: a statement with values costs one round trip
+// on PostgreSQL and no new preparation on SQLite. A result finishes its
+// statement as soon as it ends (read to its end, or dropped), so SQLite keeps
+// no read transaction open and PostgreSQL no pending rows. At most
+// statementCacheLimit() statements are kept; closing forgets them. On
+// PostgreSQL a statement given up inside a transaction is released on the
+// server after the transaction ended (an aborted transaction refuses it).
+//
+// Amounts: SQLite keeps a fraction as a binary double (REAL), which reads
+// back exactly for at most 15 significant digits. Writing an amount with a
+// fraction beyond +/-99,999,999,999.9999 to SQLite throws DbError; whole
+// amounts are stored as whole numbers, exactly; a fraction is rounded to four
+// places, as PostgreSQL's amount columns do.
 
 #include "Value.h"
 #include <QHash>
@@ -12,8 +27,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <list>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class DbError : public std::runtime_error {
@@ -43,6 +61,9 @@ class RecordSet;
 
 class Connection {
 public:
+    // Prepared statements kept by default.
+    static constexpr int DefaultStatementCacheLimit = 128;
+
     Connection();
     ~Connection();
     Connection(const Connection &) = delete;
@@ -67,6 +88,12 @@ public:
     int64_t insertReturningId(const QString &sql, const Params &params, const QString &idColumn);
     // Runs a query and returns its rows (forward-only cursor; see RecordSet).
     RecordSet query(const QString &sql, const Params &params = {});
+    // The first column of the first row of a query; the Empty value when it
+    // yields no row or fails in any way. A failure inside a transaction leaves
+    // the transaction usable: on PostgreSQL the query runs under a savepoint
+    // unless it already ran on this connection with values of the same kinds
+    // (so its names and syntax are known good).
+    Value lookup(const QString &sql, const Params &params = {});
     // Runs several statements of a script in order (no parameters).
     void execScript(const QStringList &statements);
 
@@ -76,17 +103,40 @@ public:
     static void setCanonicalNames(const QStringList &names);
     QString canonicalName(const QString &raw) const;
 
-    // Transactions: use the Transaction guard below.
+    // Transactions: use the Transaction guard below. commit() throws DbError
+    // when COMMIT fails; the transaction is then rolled back.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
 
+    // How many prepared statements are kept for reuse (0: none, every
+    // statement is prepared afresh and released after use).
+    int statementCacheLimit() const { return m_cacheLimit; }
+    void setStatementCacheLimit(int limit);
+    int cachedStatements() const { return int(m_kept.size()); }
+
     QSqlDatabase &db() { return m_db; }
+
+    struct Statement; // a prepared statement and what is known of its result
 
 private:
     friend class RecordSet;
-    QSqlQuery prepareAndRun(const QString &sql, const Params &params, bool forwardOnly);
+    using StatementPtr = std::shared_ptr<Statement>;
+    QString statementText(const QString &sql) const;
+    // Runs a statement: a kept one when there is one for this text.
+    StatementPtr run(const QString &text, const Params &params);
+    // Runs a statement that is never kept (SET, SAVEPOINT, CREATE ...).
+    void runDirect(const QString &text);
+    void bind(QSqlQuery &q, const Params &params, const QString &text) const;
+    // A statement whose result ended or was dropped: finished, and kept for
+    // reuse or released.
+    void done(const StatementPtr &statement);
+    void release(StatementPtr statement);
+    void releaseDeferred();
+    void forgetStatements();
+    void trimStatements(int limit);
+    bool isProven(const QString &text, const Params &params) const;
     void applySessionSettings(const ServerAddress *address);
 
     QSqlDatabase m_db;
@@ -94,6 +144,22 @@ private:
     Engine m_engine = Engine::SQLite;
     QString m_description;
     int m_txDepth = 0;
+    int m_cacheLimit = DefaultStatementCacheLimit;
+    int m_session = 0;                      // one more at every close
+    int m_generation = 0;                   // one more whenever kept statements are forgotten
+    struct TextHash { // quicker than qHash for statement texts
+        size_t operator()(const QString &s) const noexcept
+        {
+            return std::hash<std::u16string_view>{}(
+                std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
+        }
+    };
+    std::unordered_map<QString, StatementPtr, TextHash> m_kept; // kept statements by text, in use or not
+    quint64 m_uses = 0;                     // statements run so far (orders the kept ones by use)
+    std::list<std::weak_ptr<Statement>> m_transient; // not kept, results being read
+    std::vector<StatementPtr> m_deferred;   // released after the transaction
+    quint64 m_sent = 0;                     // statements sent so far
+    std::shared_ptr<Connection *> m_self;   // cleared when the connection goes
 };
 
 // A transaction for one window action: begun on construction, rolled back on
@@ -102,6 +168,8 @@ class Transaction {
 public:
     explicit Transaction(Connection &c);
     ~Transaction();
+    // Commits the outer transaction; when COMMIT fails it throws DbError and
+    // the transaction has been rolled back.
     void commit();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -113,14 +181,16 @@ private:
 
 // A query's result, read forward from the first row to the last.
 // Columns keep the query's order and names; values come typed (see Value).
+// After the last row the statement is finished at once; values then read as
+// null.
 class RecordSet {
 public:
     RecordSet(RecordSet &&) noexcept;
     RecordSet &operator=(RecordSet &&) noexcept;
     ~RecordSet();
 
-    int fieldCount() const { return int(m_names.size()); }
-    QString fieldName(int i) const { return m_names[size_t(i)]; }
+    int fieldCount() const;
+    QString fieldName(int i) const;
     int fieldIndex(const QString &name) const; // letter case ignored; -1 when absent
 
     // Moves to the next row; false after the last one.
@@ -128,19 +198,22 @@ public:
     Value value(int i) const;
     Value value(const QString &name) const; // throws DbError for an unknown column
     // The current row's cell as the grids show it (same as value(i).toText(),
-    // but quicker for bulk filling).
+    // but quicker for bulk filling: one read of the driver's value).
     QString text(int i) const;
+    // The same, with `nullText` for a NULL.
+    QString text(int i, const QString &nullText) const;
     bool isNull(int i) const;
 
+    struct Columns; // names and kinds of the result's columns
 
 private:
     friend class Connection;
-    RecordSet(Connection *conn, QSqlQuery &&q);
-    enum class Col { Int, Bool, Decimal, Text, Date, Time, Bytes, Other };
-    Value convert(int i) const;
+    RecordSet(const std::shared_ptr<Connection *> &conn, std::shared_ptr<Connection::Statement> statement);
+    Value convert(int i, const QVariant &v) const;
+    QVariant raw(int i) const;
+    void finish();
 
-    Connection *m_conn = nullptr;
-    std::unique_ptr<QSqlQuery> m_q;
-    std::vector<QString> m_names;
-    std::vector<Col> m_kinds;
+    std::shared_ptr<Connection *> m_conn;
+    std::shared_ptr<Connection::Statement> m_statement; // until the result ends
+    std::shared_ptr<const Columns> m_columns;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -324,28 +325,40 @@ bool Decimal::parse(const QString &text, Decimal *out)
     }
     int fracDigits = 0;
     int scale = 0;
+    int64_t m = 0;
     if (i < n && t[i] == u'.') {
         ++i;
         const qsizetype fracStart = i;
         while (i < n && t[i] >= u'0' && t[i] <= u'9')
             ++i;
         fracDigits = int(i - fracStart);
-        // Zeros at the end beyond 18 decimals do not change the value.
+        // The fraction's digits up to `end`, after the whole part's.
+        auto withFraction = [&](qsizetype end, int64_t *result) {
+            uint64_t all = mag;
+            for (qsizetype k = fracStart; k < end; ++k) {
+                if (!mulU64(all, 10, &all) || !addU64(all, uint64_t(t[k].unicode() - u'0'), &all))
+                    return false;
+            }
+            return end - fracStart <= MaxScale && toSigned(negative, all, result);
+        };
+        // Zeros at the end of the fraction do not change the value: they are
+        // kept in the scale where the mantissa has room for them
+        // ("2.50" has two places), dropped where it has not (beyond 18
+        // places; "999999999999999.0000" is a whole number).
         qsizetype fracEnd = i;
         while (fracEnd - fracStart > MaxScale && t[fracEnd - 1] == u'0')
             --fracEnd;
-        if (fracEnd - fracStart > MaxScale)
-            return false;
-        for (qsizetype k = fracStart; k < fracEnd; ++k) {
-            if (!mulU64(mag, 10, &mag) || !addU64(mag, uint64_t(t[k].unicode() - u'0'), &mag))
+        if (!withFraction(fracEnd, &m)) {
+            while (fracEnd > fracStart && t[fracEnd - 1] == u'0')
+                --fracEnd;
+            if (i != n || !withFraction(fracEnd, &m))
                 return false;
         }
         scale = int(fracEnd - fracStart);
+    } else if (!toSigned(negative, mag, &m)) {
+        return false;
     }
     if (i != n || intDigits + fracDigits == 0)
-        return false;
-    int64_t m = 0;
-    if (!toSigned(negative, mag, &m))
         return false;
     *out = fromParts(m, scale);
     return true;
@@ -594,8 +607,30 @@ double Decimal::toDouble() const
 
 QString Decimal::toString() const
 {
-    const Decimal n = normalized();
-    return n.toFixed(n.m_scale);
+    // Written from the last digit backwards into one buffer: the trailing
+    // zeros after the point are skipped, the point goes in where the scale
+    // says, and a zero goes in front of a point with nothing before it.
+    uint64_t mag = magnitude(m_mant);
+    int scale = m_scale;
+    while (scale > 0 && mag % 10 == 0) {
+        mag /= 10;
+        --scale;
+    }
+    char16_t buffer[48];
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *p = end;
+    int digits = 0;
+    do {
+        *--p = char16_t(u'0' + mag % 10);
+        mag /= 10;
+        if (++digits == scale)
+            *--p = u'.';
+    } while (mag != 0 || digits < scale);
+    if (*p == u'.')
+        *--p = u'0';
+    if (m_mant < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
 }
 
 QString Decimal::toFixed(int places) const

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -246,20 +247,35 @@ public:
         endResetModel();
     }
 
-    void setAll(const QStringList &header, std::vector<QString> &&data)
+    // `all` holds the header row first; cols * rows cells.
+    void setAll(int newCols, std::vector<QString> &&all)
     {
         beginResetModel();
-        cols = int(header.size());
-        cells = std::move(data);
-        cells.insert(cells.begin(), header.cbegin(), header.cend());
+        cols = newCols;
+        cells = std::move(all);
+        if (cells.capacity() > 2 * cells.size() + 4096)
+            cells.shrink_to_fit(); // reused storage of a much longer list
         rows = cols == 0 ? 1 : int(cells.size() / size_t(cols));
-        if (cols == 0)
-            cells.clear();
         fixed = 1;
         widths.resize(size_t(cols), DefaultColWidth);
         aligns.resize(size_t(cols), FlexGrid::Align::General);
         boldOverrides.clear();
         endResetModel();
+    }
+
+    // Keeps the header row only; returns the cells of the rest.
+    std::vector<QString> dropData()
+    {
+        beginResetModel();
+        std::vector<QString> kept(size_t(fixed) * size_t(cols));
+        for (size_t i = 0; i < kept.size(); ++i)
+            kept[i] = std::move(cells[i]);
+        cells.swap(kept);
+        kept.erase(kept.begin(), kept.begin() + std::ptrdiff_t(cells.size()));
+        rows = fixed;
+        dropBoldOutside();
+        endResetModel();
+        return kept;
     }
 
     int rows = 1;
@@ -488,9 +504,23 @@ void FlexGrid::setContents(const QStringList &header, std::vector<QString> &&cel
         throw std::invalid_argument("FlexGrid::setContents: " + std::to_string(cells.size())
                                     + " cells do not fill rows of " + std::to_string(cols)
                                     + " columns");
+    std::vector<QString> all;
+    all.reserve(cols + cells.size());
+    all.insert(all.end(), header.cbegin(), header.cend());
+    all.insert(all.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    cells = {};
+    setContents(int(cols), std::move(all));
+}
+
+void FlexGrid::setContents(int cols, std::vector<QString> &&rows)
+{
+    if (cols < 0 || (cols == 0 && !rows.empty()) || (cols > 0 && (rows.empty() || rows.size() % size_t(cols) != 0)))
+        throw std::invalid_argument("FlexGrid::setContents: " + std::to_string(rows.size())
+                                    + " cells do not fill a header and rows of " + std::to_string(cols)
+                                    + " columns");
     m_busy = true;
     const int oldCols = m_model->cols;
-    m_model->setAll(header, std::move(cells));
+    m_model->setAll(cols, std::move(rows));
     horizontalHeader()->setVisible(true);
     // The reset gave every header section the default size back.
     for (int c = 0; c < m_model->cols; ++c)
@@ -499,6 +529,18 @@ void FlexGrid::setContents(const QStringList &header, std::vector<QString> &&cel
     scrollToTop();
     m_busy = false;
     notifyIfMoved();
+}
+
+std::vector<QString> FlexGrid::releaseContents()
+{
+    if (m_model->rows == m_model->fixed)
+        return {};
+    m_busy = true;
+    std::vector<QString> storage = m_model->dropData();
+    for (int c = 0; c < m_model->cols; ++c)
+        applyColWidth(c);
+    m_busy = false;
+    return storage;
 }
 
 // --- events ---

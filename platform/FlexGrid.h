@@ -73,6 +73,17 @@ public:
     // The current row becomes 1 (when there is one). A cell count that is not
     // a multiple of header.size() throws std::invalid_argument.
     void setContents(const QStringList &header, std::vector<QString> &&cells);
+    // The same with the header as the first row of `rows` (row-major, `cols`
+    // cells a row): nothing is moved to put the header in front. A cell count
+    // that is not a whole number of rows, or no header row while there are
+    // columns, throws std::invalid_argument.
+    void setContents(int cols, std::vector<QString> &&rows);
+    // Hands over every cell below the header (row-major, Cols() a row), for
+    // a bulk fill to overwrite: each old text is freed as a new one takes its
+    // place, so the grid's memory is never held twice. The grid keeps its
+    // header, columns, widths, alignments and current column; it raises no
+    // RowColChange.
+    std::vector<QString> releaseContents();
 
 signals:
     void Click();

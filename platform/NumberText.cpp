@@ -199,3 +199,19 @@ QString TimeText(const QTime &time)
     const QLocale locale;
     return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
+
+QString WholeNumberText(int64_t value)
+{
+    char16_t buffer[24];
+    char16_t *end = buffer + 24;
+    char16_t *p = end;
+    // Magnitude as unsigned, so the most negative value works as well.
+    uint64_t mag = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    do {
+        *--p = char16_t(u'0' + mag % 10);
+        mag /= 10;
+    } while (mag != 0);
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}

@@ -42,3 +42,7 @@ QString LongDate(const QDate &date);
 // The workstation's time form, "hh:mm:ss AP" style from the locale's long time
 // format (without a time zone).
 QString TimeText(const QTime &time);
+
+// The plain text of a whole number ("-12"), as QString::number writes it, but
+// written directly: quicker where a grid is filled with thousands of them.
+QString WholeNumberText(int64_t value);

@@ -9,7 +9,10 @@
 #include <QPagedPaintDevice>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 constexpr int LinePen = 15;       // twips: a thin rule, one screen pixel at 100 %
@@ -34,6 +37,8 @@ size_t slot(SectionKind k) { return size_t(int(k) - 1); }
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout) : m_layout(layout) {}
+
+ReportRenderer::~ReportRenderer() = default;
 
 int ReportRenderer::sectionHeight(SectionKind kind) const
 {
@@ -61,6 +66,9 @@ void ReportRenderer::prepare()
 {
     const ReportData &data = m_layout.data();
     const QString date = LongDate(data.date.isValid() ? data.date : QDate());
+    m_fonts.clear();
+    m_laidOut.clear();
+    m_laidOutCount = 0;
     for (int k = 1; k <= 5; ++k) {
         std::vector<Prepared> &out = m_prepared[size_t(k - 1)];
         out.clear();
@@ -106,9 +114,16 @@ void ReportRenderer::prepare()
             default:
                 break;
             }
+            if (isText(item.kind)) {
+                const auto same = std::find(m_fonts.begin(), m_fonts.end(), p.font);
+                p.fontId = int(same - m_fonts.begin());
+                if (same == m_fonts.end())
+                    m_fonts.push_back(p.font);
+            }
             out.push_back(std::move(p));
         }
     }
+    m_laidOut.resize(m_fonts.size());
 }
 
 void ReportRenderer::paginate(int bodyHeight)
@@ -170,13 +185,139 @@ void ReportRenderer::beginTwips(QPainter &painter, double dpiX, double dpiY, con
     painter.translate(originTwips);
 }
 
-void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int page, int row)
+size_t ReportRenderer::TextHash::operator()(const QString &s) const noexcept
+{
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
+}
+
+// Texts laid out once: a plain single line, with no blank at either end
+// (blanks at the end measure differently), no control character (tabs, line
+// breaks) and nothing written right to left, of an item whose texts repeat.
+// Everything else is laid out where it is drawn.
+const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, const QString &text,
+                                                        Qt::LayoutDirection direction)
+{
+    if (!prep.keepsTexts || text.front().isSpace() || text.back().isSpace())
+        return nullptr;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            return nullptr;
+        switch (QChar::direction(c)) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO: case QChar::DirLRE:
+        case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI: case QChar::DirFSI:
+        case QChar::DirPDI:
+            return nullptr;
+        default:
+            break;
+        }
+    }
+    if (direction != m_laidOutDirection) {
+        for (auto &texts : m_laidOut)
+            texts.clear();
+        m_laidOutCount = 0;
+        m_laidOutDirection = direction;
+    }
+    auto &texts = m_laidOut[size_t(prep.fontId)];
+    ++prep.lookups;
+    const auto found = texts.find(text);
+    if (found != texts.end()) {
+        ++prep.reuses;
+        return &found->second;
+    }
+    if (prep.lookups >= 256 && prep.reuses < prep.lookups / 4) {
+        prep.keepsTexts = false;
+        return nullptr;
+    }
+    // Bounded: what is dropped is laid out again when it comes back.
+    if (m_laidOutCount >= 8192) {
+        for (auto &t : m_laidOut)
+            t.clear();
+        m_laidOutCount = 0;
+    }
+    // The line as QPainter::drawText lays out a single line: left aligned,
+    // in the painter's direction, on a line too long to break.
+    auto layout = std::make_unique<QTextLayout>(text, m_fonts[size_t(prep.fontId)]);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0., 0.));
+    layout->endLayout();
+    LaidOut out;
+    out.naturalWidth = line.naturalTextWidth();
+    out.advance = line.horizontalAdvance();
+    out.height = line.height();
+    out.layout = std::move(layout);
+    ++m_laidOutCount;
+    return &texts.emplace(text, std::move(out)).first->second;
+}
+
+void ReportRenderer::drawText(QPainter &p, PainterState &state, Prepared &prep, const QRect &r, const QString &text,
+                              bool clip)
+{
+    const ReportItem &item = *prep.item;
+    if (!state.textPen || state.textColor != item.foreColor) {
+        p.setPen(item.foreColor);
+        state.textPen = true;
+        state.linePen = false;
+        state.textColor = item.foreColor;
+    }
+    // Wrapped texts and texts in the middle of their box's height go through
+    // QPainter's own layout.
+    const LaidOut *laid = item.wordWrap || item.middle ? nullptr : laidOut(prep, text, p.layoutDirection());
+    if (!laid) {
+        if (state.font != &m_fonts[size_t(prep.fontId)]) {
+            p.setFont(prep.font);
+            state.font = &m_fonts[size_t(prep.fontId)];
+        }
+        const int flags = alignFlags(item.align) | (item.middle ? Qt::AlignVCenter : Qt::AlignTop)
+                          | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine)
+                          | (clip || item.wordWrap ? 0 : Qt::TextDontClip);
+        p.drawText(r, flags, text);
+        return;
+    }
+    // Placed as QPainter::drawText places one line at the top of its box:
+    // aligned by its advance, clipped to the box only where its ink would
+    // leave it.
+    qreal x = 0, inkX = 0;
+    switch (item.align) {
+    case Align::Right:
+        x = r.width() - laid->advance;
+        inkX = r.width() - laid->naturalWidth;
+        break;
+    case Align::Center:
+        x = (r.width() - laid->advance) / 2;
+        inkX = (r.width() - laid->naturalWidth) / 2;
+        break;
+    case Align::Left:
+        break;
+    }
+    const QRectF box(r);
+    const bool cut = clip && !box.contains(QRectF(box.x() + inkX, box.y(), laid->naturalWidth, laid->height));
+    if (cut) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    laid->layout->lineAt(0).draw(&p, QPointF(box.x() + x, box.y()));
+    if (cut)
+        p.restore();
+}
+
+void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind kind, int top, int page, int row)
 {
     const ReportSection &section = m_layout.section(kind);
     if (!section.visible)
         return;
     const ReportData &data = m_layout.data();
-    for (const Prepared &prep : m_prepared[slot(kind)]) {
+    for (Prepared &prep : m_prepared[slot(kind)]) {
         const ReportItem &item = *prep.item;
         if (!item.visible)
             continue;
@@ -184,7 +325,12 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
         QString text;
         switch (item.kind) {
         case ItemKind::Line:
-            p.setPen(QPen(item.foreColor, LinePen, Qt::SolidLine, Qt::FlatCap));
+            if (!state.linePen || state.lineColor != item.foreColor) {
+                p.setPen(QPen(item.foreColor, LinePen, Qt::SolidLine, Qt::FlatCap));
+                state.linePen = true;
+                state.textPen = false;
+                state.lineColor = item.foreColor;
+            }
             p.drawLine(r.left(), r.top(), r.left() + prep.rect.width(), r.top() + prep.rect.height());
             break;
         case ItemKind::RoundedBox:
@@ -194,6 +340,7 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
                 p.setPen(Qt::NoPen);
             else
                 p.setPen(QPen(item.foreColor, LinePen));
+            state.linePen = state.textPen = false;
             p.setBrush(item.backColor.isValid() ? QBrush(item.backColor) : QBrush(Qt::NoBrush));
             p.drawRoundedRect(QRectF(r), radius, radius);
             p.setBrush(Qt::NoBrush);
@@ -219,14 +366,8 @@ void ReportRenderer::drawSection(QPainter &p, SectionKind kind, int top, int pag
             }
             if (item.backColor.isValid())
                 p.fillRect(r, item.backColor);
-            if (!text.isEmpty()) {
-                p.setFont(prep.font);
-                p.setPen(item.foreColor);
-                const int flags = alignFlags(item.align) | (item.middle ? Qt::AlignVCenter : Qt::AlignTop)
-                                  | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine)
-                                  | (clip || item.wordWrap ? 0 : Qt::TextDontClip);
-                p.drawText(r, flags, text);
-            }
+            if (!text.isEmpty())
+                drawText(p, state, prep, r, text, clip);
             break;
         }
         }
@@ -259,21 +400,23 @@ void ReportRenderer::drawPage(QPainter &painter, int page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    PainterState state;
     int y = 0;
     if (pg.reportHeader) {
-        drawSection(painter, SectionKind::ReportHeader, y, page, -1);
+        drawSection(painter, state, SectionKind::ReportHeader, y, page, -1);
         y += sectionHeight(SectionKind::ReportHeader);
     }
-    drawSection(painter, SectionKind::PageHeader, y, page, -1);
+    drawSection(painter, state, SectionKind::PageHeader, y, page, -1);
     y += sectionHeight(SectionKind::PageHeader);
     const int dh = sectionHeight(SectionKind::Detail);
     // Rows laid out for data that has since been replaced are not drawn.
     const int end = qMin(pg.firstRow + pg.rowCount, m_layout.rowCount());
     for (int r = pg.firstRow; r < end; ++r, y += dh)
-        drawSection(painter, SectionKind::Detail, y, page, r);
+        drawSection(painter, state, SectionKind::Detail, y, page, r);
     if (pg.reportFooterTop >= 0)
-        drawSection(painter, SectionKind::ReportFooter, pg.reportFooterTop, page, -1);
-    drawSection(painter, SectionKind::PageFooter, m_bodyHeight - sectionHeight(SectionKind::PageFooter), page, -1);
+        drawSection(painter, state, SectionKind::ReportFooter, pg.reportFooterTop, page, -1);
+    drawSection(painter, state, SectionKind::PageFooter, m_bodyHeight - sectionHeight(SectionKind::PageFooter), page,
+                -1);
     painter.restore();
 }
 

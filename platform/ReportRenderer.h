@@ -19,9 +19,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPagedPaintDevice;
+class QTextLayout;
 
 // One thing the renderer drew, as tests inspect it.
 struct DrawnItem {
@@ -52,6 +55,7 @@ public:
     using Progress = std::function<bool(int done, int total)>;
 
     explicit ReportRenderer(const ReportLayout &layout);
+    ~ReportRenderer();
 
     // Lays the data out on pages whose body is `bodyHeight` twips tall.
     void paginate(int bodyHeight);
@@ -91,20 +95,51 @@ private:
     struct Prepared {
         const ReportItem *item = nullptr;
         QFont font;
+        int fontId = 0;   // the same for items of equal fonts
         FontSpec spec;
         QString family;
         int column = -1;  // TextBox: the bound column
         QString text;     // Label, Function: the text, fixed for the run
         QRect rect;       // with the text height filled in
+        // How often the item's texts were found laid out already; an item
+        // whose texts hardly repeat (a running number) stops keeping them.
+        int lookups = 0, reuses = 0;
+        bool keepsTexts = true;
+    };
+    // A single line of text laid out once for a font, with the measures that
+    // place and clip it.
+    struct LaidOut {
+        std::unique_ptr<QTextLayout> layout;
+        qreal naturalWidth = 0;
+        qreal advance = 0;
+        qreal height = 0;
+    };
+    struct TextHash {
+        size_t operator()(const QString &s) const noexcept;
+    };
+    // What the painter was last given, so that it is told only of changes.
+    struct PainterState {
+        const QFont *font = nullptr;
+        QColor textColor;
+        QColor lineColor;
+        bool linePen = false; // the pen is a line's (else a text's, or unknown)
+        bool textPen = false;
     };
     void prepare();
-    void drawSection(QPainter &p, SectionKind kind, int top, int page, int row);
+    void drawSection(QPainter &p, PainterState &state, SectionKind kind, int top, int page, int row);
+    void drawText(QPainter &p, PainterState &state, Prepared &prep, const QRect &r, const QString &text, bool clip);
+    const LaidOut *laidOut(Prepared &prep, const QString &text, Qt::LayoutDirection direction);
     int sectionHeight(SectionKind kind) const;
 
     const ReportLayout &m_layout;
     std::vector<ReportPage> m_pages;
     int m_bodyHeight = 0;
     std::vector<Prepared> m_prepared[5];
+    std::vector<QFont> m_fonts; // by fontId
+    // Texts laid out so far, by font; emptied when they grow past a bound.
+    std::vector<std::unordered_map<QString, LaidOut, TextHash>> m_laidOut;
+    size_t m_laidOutCount = 0;
+    Qt::LayoutDirection m_laidOutDirection = Qt::LeftToRight;
     bool m_recording = false;
     std::vector<DrawnItem> m_drawn;
 };

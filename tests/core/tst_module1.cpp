@@ -167,6 +167,31 @@ private slots:
         QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Order No"));
     }
 
+    // A second fill replaces every row, longer or shorter than the first; the
+    // current row stays where it was.
+    void fillGridAgainReplacesEveryRow()
+    {
+        FreshDatabase db;
+        for (int w = 1; w <= 40; ++w)
+            addWaiter(w, QStringLiteral("W%1").arg(w));
+        FlexGrid grid;
+        const QString sql = "SELECT WID, WaiterName FROM Waiters WHERE WID<=? ORDER BY WID";
+        FillGrid(sql, grid, {40});
+        FillGrid(sql, grid, {40}); // the current cell leaves the hidden column
+        QCOMPARE(grid.Rows(), 41);
+        QSignalSpy moves(&grid, &FlexGrid::RowColChange);
+        FillGrid(sql, grid, {3});
+        QCOMPARE(grid.Rows(), 4);
+        QCOMPARE(grid.TextMatrix(3, 2), QStringLiteral("W3"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, grid.TextMatrix(4, 2));
+        FillGrid(sql, grid, {25});
+        QCOMPARE(grid.Rows(), 26);
+        QCOMPARE(grid.TextMatrix(25, 0), QStringLiteral("25"));
+        QCOMPARE(grid.TextMatrix(25, 2), QStringLiteral("W25"));
+        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(moves.count(), 0);
+    }
+
     void fillComboJoinsTwoColumnsAndClicks()
     {
         FreshDatabase db;

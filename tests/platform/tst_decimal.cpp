@@ -68,6 +68,7 @@ private slots:
     // NumberText
     void readNumber_data();
     void readNumber();
+    void wholeNumberText();
     void formatNumber_data();
     void formatNumber();
     void runningSum_data();
@@ -462,6 +463,11 @@ void TestDecimal::parse_data()
     QTest::newRow("18 decimals") << "0.123456789012345678" << true << 123456789012345678LL << 18;
     QTest::newRow("zeros past 18 decimals") << "1.0000000000000000000000" << true
                                             << 1000000000000000000LL << 18;
+    // An amount of numeric(19,4) near its top: the zeros that would not fit
+    // the mantissa go, the value stays.
+    QTest::newRow("zeros past the mantissa") << "999999999999999.0000" << true << 999999999999999LL << 0;
+    QTest::newRow("zeros after digits past it") << "-922337203685477.5810" << true << -922337203685477581LL << 3;
+    QTest::newRow("too many digits") << "999999999999999.1234" << false << 0LL << 0;
     QTest::newRow("empty") << "" << false << 0LL << 0;
     QTest::newRow("blank") << "   " << false << 0LL << 0;
     QTest::newRow("point only") << "." << false << 0LL << 0;
@@ -669,6 +675,13 @@ void TestDecimal::readNumber()
 
     const Decimal d = ReadNumber(text);
     QCOMPARE(d.toString(), expected);
+}
+
+void TestDecimal::wholeNumberText()
+{
+    for (const qint64 n : {qint64(0), qint64(7), qint64(-1), qint64(1234567890), qint64(-100),
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        QCOMPARE(WholeNumberText(n), QString::number(n));
 }
 
 void TestDecimal::formatNumber_data()

@@ -522,6 +522,69 @@ private slots:
             QCOMPARE(img.pixel(x, 30), qRgb(255, 255, 255));
     }
 
+    // The renderer lays a text out once and draws it again and again; the
+    // picture must be the one QPainter::drawText makes of it in its box,
+    // also for what overflows (cut where a left-aligned text would run into
+    // the next column, whole otherwise) and for texts it leaves to drawText.
+    void textsDrawAsDrawTextDrawsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("width");
+        QTest::newRow("left") << "Tea with milk" << int(Align::Left) << "Arial" << 1500;
+        QTest::newRow("right") << "1,234.50" << int(Align::Right) << "Arial" << 1100;
+        QTest::newRow("centre") << "Centred" << int(Align::Center) << "Arial Black" << 2000;
+        QTest::newRow("italic face") << "Thanks you & visit us again." << int(Align::Center) << "Monotype Corsiva"
+                                     << 4000;
+        QTest::newRow("left, too long: cut") << "A very long item name that will not fit" << int(Align::Left)
+                                             << "Arial Narrow" << 1000;
+        QTest::newRow("right, too long: whole") << "99,999,999,999.99" << int(Align::Right) << "Arial" << 500;
+        QTest::newRow("trailing blanks") << "Tea   " << int(Align::Right) << "Arial" << 1500;
+        QTest::newRow("right to left") << QString::fromUtf8("شاي بالحليب") << int(Align::Left) << "Verdana" << 2000;
+        QTest::newRow("accents") << QString::fromUtf8("Café crème brûlée") << int(Align::Left) << "Times New Roman"
+                                 << 3000;
+    }
+    void textsDrawAsDrawTextDrawsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(QString, face);
+        QFETCH(int, width);
+        const FontSpec spec{face, 9.75};
+        auto r = std::make_unique<ReportLayout>("rptText", "Texts", 7000, spec);
+        r->setPageSize(QPageSize(QSizeF(432, 288), QPageSize::Point, "6x4", QPageSize::ExactMatch));
+        r->section(SectionKind::Detail, 240).add(TextBox("Text1", {600, 0, width}).aligned(Align(align)));
+        r->bindByPosition({"V"});
+        // The same text on every row: laid out on the first, reused after.
+        r->setData({"V"}, std::vector<std::vector<Value>>(12, {Value(text)}));
+        ReportRenderer renderer(*r);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const double dpi = 150;
+        const QImage drawn = renderer.pageImage(0, dpi);
+
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.setDotsPerMeterX(drawn.dotsPerMeterX());
+        expected.setDotsPerMeterY(drawn.dotsPerMeterY());
+        expected.fill(Qt::white);
+        QPainter p(&expected);
+        ReportRenderer::beginTwips(p, dpi, dpi, QPointF(720, 720));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QFont font = ReportFont(spec);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const int height = int(std::ceil(QFontMetricsF(font).height()));
+        const int flags = (align == int(Align::Right) ? Qt::AlignRight : align == int(Align::Center) ? Qt::AlignHCenter
+                                                                                                      : Qt::AlignLeft)
+                          | Qt::AlignTop | Qt::TextSingleLine | (align == int(Align::Left) ? 0 : Qt::TextDontClip);
+        for (int row = 0; row < renderer.pages()[0].rowCount; ++row)
+            p.drawText(QRect(600, row * 240, width, height), flags, text);
+        p.end();
+        QCOMPARE(renderer.pages()[0].rowCount, 12);
+        QVERIFY(drawn == expected);
+    }
+
     // A layout keeps one preview, titled with its caption; each run's data
     // replaces the last.
     void preview()

@@ -112,6 +112,44 @@ private slots:
         QCOMPARE(g.Row(), 0);
     }
 
+    // A bulk fill: the old rows are handed over first (header, widths and
+    // the current place stay, no RowColChange), then the new ones come with
+    // the header in their first row.
+    void releaseThenFillWithTheHeaderInPlace()
+    {
+        FlexGrid g;
+        fill(g, 5);
+        g.setColWidth(2, 1000);
+        g.setRow(3);
+        g.setCol(1);
+        QSignalSpy moves(&g, &FlexGrid::RowColChange);
+        std::vector<QString> storage = g.releaseContents();
+        QCOMPARE(storage.size(), size_t(5 * 3)); // the old rows, to overwrite
+        QCOMPARE(storage[3], QString("2"));
+        storage.clear();
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.TextMatrix(0, 1), QString("Name"));
+        QCOMPARE(g.ColWidth(2), 1000);
+        QCOMPARE(g.columnWidth(2), 67);
+        storage.insert(storage.end(), {"#", "Item", "Qty", "1", "Tea", "2", "2", "Coffee", "1"});
+        g.setContents(3, std::move(storage));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(0, 1), QString("Item"));
+        QCOMPARE(g.TextMatrix(2, 1), QString("Coffee"));
+        QVERIFY(g.CellFontBold(0, 1));
+        QCOMPARE(g.columnWidth(2), 67);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 1);
+        QCOMPARE(moves.count(), 1); // only the move from row 3 to row 1
+
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, g.setContents(2, {"a", "b", "c"}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, g.setContents(2, {}));
+        g.setContents(0, {});
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.Cols(), 0);
+        QCOMPARE(g.Row(), -1);
+    }
+
     void widthsAndAlignment()
     {
         FlexGrid g;
