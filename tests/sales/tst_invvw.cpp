@@ -76,22 +76,10 @@ public:
     }
     FlexGrid *list() const { return c<FlexGrid>("MSM"); }
     // The listed invoice numbers, top to bottom.
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int r = 1; r <= gridRows("MSM"); ++r)
-            out << gridRow("MSM", r)[1];
-        return out;
-    }
+    QStringList listed() const { return gridColumn("MSM", 1); }
     // The invoice whose row is selected, and the item names of the lines shown.
     QString selected() const { return list()->Row() > 0 ? list()->TextMatrix(list()->Row(), 1) : QString(); }
-    QStringList lineNames() const
-    {
-        QStringList out;
-        for (int r = 1; r <= gridRows("MSD"); ++r)
-            out << gridRow("MSD", r)[3];
-        return out;
-    }
+    QStringList lineNames() const { return gridColumn("MSD", 3); }
     // Selects the listed invoice by clicking its row.
     void select(int invNo) { clickRow("MSM", int(listed().indexOf(QString::number(invNo))) + 1); }
     void answer(Msg::Answer a) { boxes.answerNext(a); }
@@ -154,7 +142,7 @@ private slots:
         invoice({3, true, "Q3"});
         md.mnuSaleInv->trigger();
         QVERIFY(frmInv::Current());
-        QTest::mouseClick(control<QPushButton>(frmInv::Current(), "WanButton1"), Qt::LeftButton);
+        WindowDriver(frmInv::Current()).click("WanButton1");
         QCOMPARE(d.text("Label4"), QString("3"));
         QCOMPARE(md.mdiArea->activeSubWindow(), frame);
 
