@@ -625,6 +625,14 @@ bool WindowDriver::chooseItem(const QString &list, const QString &text)
     return l->currentItem() == found.first();
 }
 
+void WindowDriver::show()
+{
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("the window %s did not become active", qPrintable(w->objectName()));
+}
+
 void typeKeys(QWidget *box, const QString &text)
 {
     for (QChar ch : text) {

@@ -274,6 +274,8 @@ public:
     // Clicks the entry of a list box that reads `text`; true when that entry
     // is then the current one.
     bool chooseItem(const QString &list, const QString &text);
+    // Shows the window (one of its own) and waits until it is active.
+    void show();
 
     QWidget *w;
 };
