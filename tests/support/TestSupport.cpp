@@ -383,10 +383,11 @@ void WindowDriver::key(const QString &name, int key, Qt::KeyboardModifiers modif
 void WindowDriver::click(const QString &name)
 {
     choosePageOf(name);
-    auto *b = c<QAbstractButton>(name);
-    QPoint at = b->rect().center();
-    const bool box = qobject_cast<QCheckBox *>(b) != nullptr;
-    if (box || qobject_cast<QRadioButton *>(b)) {
+    QWidget *x = c(name);
+    QPoint at = x->rect().center();
+    const bool box = qobject_cast<QCheckBox *>(x) != nullptr;
+    if (box || qobject_cast<QRadioButton *>(x)) {
+        auto *b = static_cast<QAbstractButton *>(x);
         QStyleOptionButton opt;
         opt.initFrom(b);
         opt.text = b->text();
@@ -395,7 +396,7 @@ void WindowDriver::click(const QString &name)
         const auto mark = box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
         at = b->style()->subElementRect(mark, &opt, b).center();
     }
-    QTest::mouseClick(b, Qt::LeftButton, {}, at);
+    QTest::mouseClick(x, Qt::LeftButton, {}, at);
 }
 
 int WindowDriver::gridRows(const QString &name) const

@@ -246,8 +246,8 @@ public:
     // A key pressed on the control (it need not have the focus).
     void key(const QString &name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void enter(const QString &name) { key(name, Qt::Key_Return); }
-    // On the control's page, a left click on a button, or on the mark of a
-    // check box or option button.
+    // On the control's page, a left click on the control (a button, a box):
+    // in its middle, or on the mark of a check box or option button.
     void click(const QString &name);
 
     // Grids (FlexGrid): data rows count from 1 under the header.
