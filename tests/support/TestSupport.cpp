@@ -176,14 +176,6 @@ ScriptedFileDialog::~ScriptedFileDialog()
     FileDialog::setChooser(m_previous);
 }
 
-void typeInto(QWidget *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeKeys(box, text);
-}
-
 // ------------------------------------------------------------- reports --
 
 RecordingPrinter::RecordingPrinter()

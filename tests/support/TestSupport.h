@@ -190,9 +190,6 @@ private:
     FileDialog::Chooser m_previous;
 };
 
-// Replaces the text of a line box or a several-line box by typing, as a user
-// does: a click into it, select all, then the keys of `text`.
-void typeInto(QWidget *box, const QString &text);
 // A password hash as earlier releases made it: of the password exactly as
 // typed (letter case and blanks kept), not of its normalised form.
 QString earlierReleaseHash(const QString &password);
