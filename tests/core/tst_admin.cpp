@@ -684,12 +684,7 @@ private slots:
         ProgramFixture::SignInDatabase db(!embedded);
         Conn.close();
         p.start();
-        frmLogin *login = p.login();
-        if (login->Text1->text() != db.serverName()) {
-            QTest::mouseDClick(login->Text1, Qt::LeftButton);
-            ProgramFixture::Program::retype(login->Text1, db.serverName());
-        }
-        QTest::mouseClick(login->Image4, Qt::LeftButton);
+        p.administratorShortcut(db.serverName());
         QCOMPARE(p.passwordQuestions, embedded ? 1 : 0);
         frmAdmin *admin = nullptr;
         QTRY_VERIFY((admin = p.md->findChild<frmAdmin *>(QStringLiteral("frmAdmin"))));
