@@ -347,9 +347,7 @@ private slots:
         p.signIn(db.serverName(), "Ann", "a");
         QVERIFY(p.md->TbMain->isEnabled());
         calls.calls.clear();
-        QWidget *button = p.md->TbMain->findChild<QToolButton *>(key);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        WindowDriver(p.md->TbMain).click(key);
         QCOMPARE(calls.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(p.endRequests, ends);
         QCOMPARE(p.boxes.count(), 0);

@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 #include <QClipboard>
 #include <atomic>
@@ -249,9 +248,7 @@ private slots:
         QCOMPARE(tabs->currentIndex(), int(MasterPage::MenuItems));
 
         // The toolbar key "Sale Rel" turns to "Category".
-        auto *m13 = md.TbMain->findChild<QToolButton *>("M13");
-        QVERIFY(m13);
-        QTest::mouseClick(m13, Qt::LeftButton);
+        WindowDriver(md.TbMain).click("M13");
         QCOMPARE(frmSaleRel::Current(), w.data());
         QCOMPARE(tabs->currentIndex(), int(MasterPage::Category));
         QCOMPARE(boxes.count(), 0);

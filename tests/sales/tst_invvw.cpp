@@ -15,7 +15,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace TestSupport;
 using InvoiceTest::Cafe;
@@ -132,7 +131,7 @@ private slots:
         invoice({2, true, "Q2"});
         md.mnuInvVw->trigger();
         QCOMPARE(frmInvVw::Current(), log.data());
-        QTest::mouseClick(md.TbMain->findChild<QToolButton *>("M4"), Qt::LeftButton);
+        WindowDriver(md.TbMain).click("M4");
         QCOMPARE(frmInvVw::Current(), log.data());
         QCOMPARE(d.text("Label4"), QString("1")); // shown as it was
 
