@@ -221,8 +221,10 @@ private:
 };
 // ------------------------------------------------------ window driver --
 // Drives a window as a user does: types into its boxes, presses keys and
-// buttons, clicks and double-clicks grid rows, and reads what is shown.
-// Controls are found by objectName.
+// buttons, ticks check boxes, turns tab pages, clicks grid rows and list
+// entries, and reads what is shown. Controls are found by objectName. A
+// test's own class for its window derives from it: it opens the window and
+// adds that window's own steps.
 class WindowDriver {
 public:
     explicit WindowDriver(QWidget *window = nullptr) : w(window) {}
@@ -264,7 +266,8 @@ public:
     void choosePage(const QString &tabs, int index);
     // Turns every tab widget around the control to the page that holds it.
     void choosePageOf(const QString &name);
-    // On the spinner's page, into the spinner, the arrow `key` `times` times.
+    // On the spinner's page, the focus into the spinner, then the arrow
+    // `key` `times` times.
     void spin(const QString &name, Qt::Key key, int times = 1);
     // The texts of a grid's column, data rows top to bottom.
     QStringList gridColumn(const QString &name, int col) const;
