@@ -9,7 +9,6 @@
 #include "frmInfo.h"
 
 #include <QBuffer>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -18,10 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,8 +167,8 @@ private slots:
         QCOMPARE(win.text("Text4"), QStringLiteral("CLINIC INFORMATION"));
         QVERIFY(win.c<QLineEdit>("Text4")->isReadOnly());
         QVERIFY(win.c<QLineEdit>("Text2")->isReadOnly());
-        QCOMPARE(win.c<QPushButton>("Command2")->text(), QStringLiteral("Browse for logo..."));
-        QCOMPARE(win.c<QPushButton>("WanButton1")->text(), QStringLiteral("Browse"));
+        QCOMPARE(win.text("Command2"), QStringLiteral("Browse for logo..."));
+        QCOMPARE(win.text("WanButton1"), QStringLiteral("Browse"));
         QCOMPARE(win.c<UpDown>("UpDown1")->Min(), 1);
         QCOMPARE(win.c<UpDown>("UpDown1")->Max(), 6);
 
@@ -502,11 +498,11 @@ private slots:
         CurRights.Sect6Dlt = CurRights.Sect6Rpt = CurRights.Sect6Acc1 = CurRights.Sect2SV = true;
         Info win;
         for (const char *name : {"Command1", "Command2", "WanButton1"})
-            QVERIFY2(win.c(name)->isEnabled() == (save && edit), name);
+            QVERIFY2(win.enabled(name) == (save && edit), name);
         for (const char *name : {"Check1", "Check3", "Check4", "Option1", "Option2", "UpDown1"})
-            QVERIFY2(win.c(name)->isEnabled() == save, name);
+            QVERIFY2(win.enabled(name) == save, name);
         for (const char *name : {"Command3", "Command4", "Text1", "Text5", "Dt21"})
-            QVERIFY2(win.c(name)->isEnabled(), name);
+            QVERIFY2(win.enabled(name), name);
 
         // Without the Save right the boxes write nothing.
         win.click("Check3");

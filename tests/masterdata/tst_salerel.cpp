@@ -19,7 +19,6 @@
 #include "rptMenuItems.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -285,7 +284,7 @@ private slots:
                 QCOMPARE(win.button(p, Delete)->isEnabled(), r[2]);
                 QVERIFY(win.button(p, New)->isEnabled());
             }
-            QCOMPARE(win.c<QPushButton>("WanButton2")->isEnabled(), r[3]);
+            QCOMPARE(win.enabled("WanButton2"), r[3]);
             // What is enabled looks it, what is not looks disabled.
             win.page(0);
             for (Button b : {Save, New, Delete, Edit})
@@ -293,7 +292,7 @@ private slots:
             win.page(5);
             QCOMPARE(looksEnabled(win.c<QPushButton>("WanButton2")), r[3]);
             QVERIFY(looksEnabled(win.c<QPushButton>("WanButton5")));
-            QVERIFY(win.c<QPushButton>("WanButton5")->isEnabled());
+            QVERIFY(win.enabled("WanButton5"));
             QCOMPARE(win.c<QPushButton>("WanButton16")->toolTip(), QStringLiteral("Update the selected record"));
         };
         check(rights);
@@ -337,8 +336,8 @@ private slots:
         QCOMPARE(win.text("Text4"), QString());
         QCOMPARE(win.text("Text22"), QString());
         QCOMPARE(win.text("Text17"), QString());
-        QVERIFY(!win.c<QCheckBox>("Check1")->isChecked());
-        QCOMPARE(win.c<QCheckBox>("Check1")->text(), QStringLiteral("No"));
+        QVERIFY(!win.checked("Check1"));
+        QCOMPARE(win.text("Check1"), QStringLiteral("No"));
         QCOMPARE(win.items("Combo2"), (QStringList{"1      Drinks", "1000      Cakes"}));
         QCOMPARE(win.text("Combo2"), QStringLiteral("1      Drinks"));
         QCOMPARE(win.items("Combo3"), QStringList{"0   No Reference"});

@@ -4,7 +4,6 @@
 
 #include "InvoiceWindow.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -48,7 +47,7 @@ private slots:
         const int window = addInvoice({.table = 1, .qt = "d"});
         Window win;
         QCOMPARE(win.text("Check1"), QStringLiteral("All "));
-        QVERIFY(!win.c<QCheckBox>("Check1")->isChecked());
+        QVERIFY(!win.checked("Check1"));
         // Today's open orders, newest first; take-away with table 0.
         QCOMPARE(win.items("List4"), (QStringList{held(1, window), held(0, away)}));
         QCOMPARE(win.items("List2"), (QStringList{"1", "3"}));
