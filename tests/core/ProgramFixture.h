@@ -172,14 +172,9 @@ public:
     }
     frmLogin *login() const { return md ? md->findChild<frmLogin *>(QStringLiteral("frmLogin")) : nullptr; }
     frmMain *launcher() const { return md ? md->findChild<frmMain *>(QStringLiteral("frmMain")) : nullptr; }
-    template <class T> T *c(const char *name) const
-    {
-        frmLogin *l = login();
-        return l ? l->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-    // Types the sign-in as a user does: server box (unlocked first), user
-    // name, password, then Enter in the password box.
-    void signIn(const QString &server, const QString &user, const QString &password)
+    // The server box shows `server`: unless it does already, a double click
+    // unlocks it and the server is typed.
+    void chooseServer(const QString &server)
     {
         frmLogin *l = login();
         QVERIFY(l);
@@ -187,6 +182,19 @@ public:
             QTest::mouseDClick(l->Text1, Qt::LeftButton);
             retype(l->Text1, server);
         }
+    }
+    // The administrator shortcut on that server: a click on its picture.
+    void administratorShortcut(const QString &server)
+    {
+        chooseServer(server);
+        QTest::mouseClick(login()->Image4, Qt::LeftButton);
+    }
+    // Types the sign-in as a user does: server box (unlocked first), user
+    // name, password, then Enter in the password box.
+    void signIn(const QString &server, const QString &user, const QString &password)
+    {
+        chooseServer(server);
+        frmLogin *l = login();
         l->Text2->setFocus();
         retype(l->Text2, user);
         l->Text3->setFocus();

@@ -15,12 +15,8 @@
 #include "frmDataClear.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <QThread>
@@ -92,55 +88,30 @@ QString storedPW(int uid)
     return LookupValue("USR", "PW", "UID=?", {uid}).toText();
 }
 
-// One administration window, shown and active, with its controls by name.
-class Admin {
-public:
-    Admin() : w(std::make_unique<frmAdmin>())
-    {
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the administration window did not become active");
-    }
+// A box of the rights page by its column (ChkS .. ChkA) and row (0: the
+// column's master box; 1 to 8: the sections).
+QString right(int column, int row)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(Arrays[column])).arg(row);
+}
 
-    template <class T = QWidget> T *c(const QString &name) const { return control<T>(&*w, name); }
-    QLineEdit *box(const QString &name) const { return c<QLineEdit>(name); }
-    QString text(const QString &name) const { return box(name)->text(); }
-    QCheckBox *chk(int column, int index) const
+// One administration window, shown and active.
+class Admin : public WindowDriver {
+public:
+    Admin() : m_window(std::make_unique<frmAdmin>())
     {
-        return c<QCheckBox>(QStringLiteral("%1(%2)").arg(QLatin1String(Arrays[column])).arg(index));
+        w = m_window.get();
+        show();
     }
-    FlexGrid *grid() const { return c<FlexGrid>("GRD"); }
     QTabWidget *tabs() const { return c<QTabWidget>("SST"); }
     ComboBox *combo() const { return c<ComboBox>("Combo1"); }
 
-    void click(const QString &name) { QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton); }
-    // Replaces a box's text by typing.
-    void type(const QString &name, const QString &text)
-    {
-        QLineEdit *b = box(name);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, text);
-    }
     void passGate(const QString &password = "admin")
     {
         type("Text1", password);
-        QTest::keyClick(box("Text1"), Qt::Key_Return);
+        enter("Text1");
     }
-    void choosePage(int page)
-    {
-        QTabBar *bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    }
-    void chooseUserRow(int row)
-    {
-        FlexGrid *g = grid();
-        // The header is the view's own: data row r is the model's row r - 1.
-        const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), 2));
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    }
+    void chooseUserRow(int row) { dblClickRow("GRD", row, 2); }
     // The ticks of rows 1..8 in the page's column order.
     Matrix shown() const
     {
@@ -148,20 +119,14 @@ public:
         for (int k = 1; k <= 8; ++k) {
             QList<int> row;
             for (int c = 0; c < 5; ++c)
-                row << (chk(c, k)->isChecked() ? 1 : 0);
+                row << (checked(right(c, k)) ? 1 : 0);
             m << row;
         }
         return m;
     }
-    QStringList gridRow(int row) const
-    {
-        QStringList cells;
-        for (int c = 0; c < grid()->Cols(); ++c)
-            cells << grid()->TextMatrix(row, c);
-        return cells;
-    }
 
-    std::unique_ptr<frmAdmin> w;
+private:
+    std::unique_ptr<frmAdmin> m_window;
 };
 
 } // namespace
@@ -207,7 +172,7 @@ private slots:
 
         a.type("Text1", typed);
         if (byEnter)
-            QTest::keyClick(a.box("Text1"), Qt::Key_Return);
+            a.enter("Text1");
         else
             a.click("Command1");
 
@@ -223,7 +188,7 @@ private slots:
             QCOMPARE(boxes.last().title, QStringLiteral("Login"));
             QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
             QCOMPARE(boxes.last().buttons, Msg::Buttons::OK);
-            QCOMPARE(QApplication::focusWidget(), a.box("Text1"));
+            QCOMPARE(QApplication::focusWidget(), a.c("Text1"));
         }
     }
 
@@ -236,7 +201,7 @@ private slots:
         Admin a;
         a.passGate();
         QCOMPARE(a.text("Text2"), QStringLiteral("5"));
-        a.box("Text2")->clear(); // no number proposed: the save proposes one
+        a.c<QLineEdit>("Text2")->clear(); // no number proposed: the save proposes one
         a.type("Text3", "   ");
         a.type("Text6", "pw");
         a.click("Command3");
@@ -245,7 +210,7 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("Enter User Name Please"));
         QCOMPARE(boxes.last().title, QStringLiteral("Name"));
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
-        QCOMPARE(QApplication::focusWidget(), a.box("Text3"));
+        QCOMPARE(QApplication::focusWidget(), a.c("Text3"));
         QCOMPARE(a.text("Text2"), QStringLiteral("5"));
         QCOMPARE(a.text("Text4"), QString()); // defaults come only with a name
         QCOMPARE(CountRows("USR", "1=1"), 2);
@@ -260,16 +225,16 @@ private slots:
         a.passGate();
         QCOMPARE(a.text("Text2"), QStringLiteral("1"));
         // Enter moves from box to box, as far as "&Save".
-        a.box("Text2")->setFocus();
-        QTest::keyClick(a.box("Text2"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), a.box("Text3"));
-        QTest::keyClicks(a.box("Text3"), "  Zara Khan ");
+        a.focus("Text2");
+        a.enter("Text2");
+        QCOMPARE(QApplication::focusWidget(), a.c("Text3"));
+        a.type("Text3", "  Zara Khan ");
         for (const char *next : {"Text4", "Text5", "Text6"}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), a.box(next));
+            QCOMPARE(QApplication::focusWidget(), a.c(next));
         }
-        QTest::keyClicks(a.box("Text6"), "se cret ");
-        QTest::keyClick(a.box("Text6"), Qt::Key_Return);
+        a.type("Text6", "se cret ");
+        a.enter("Text6");
         QCOMPARE(QApplication::focusWidget(), a.c("Command3"));
         a.click("Command3");
 
@@ -288,8 +253,8 @@ private slots:
         QCOMPARE(storedRights(1), zeros());
 
         // The list: four columns, never the password.
-        QCOMPARE(a.gridRow(0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
-        QCOMPARE(a.gridRow(1), (QStringList{"1", "1", "Zara Khan", "ABC", "00"}));
+        QCOMPARE(a.gridRow("GRD", 0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
+        QCOMPARE(a.gridRow("GRD", 1), (QStringList{"1", "1", "Zara Khan", "ABC", "00"}));
 
         // Saved again: the row exists, so no further rights rows.
         a.type("Text4", "Cashier");
@@ -301,8 +266,8 @@ private slots:
         QCOMPARE(storedPW(1), pw); // the empty box kept the password
 
         // The new user appears on the rights page with eight unticked rows.
-        a.choosePage(2);
-        QCOMPARE(a.combo()->List(0), QStringLiteral("1      Zara Khan"));
+        a.choosePage("SST", 2);
+        QCOMPARE(a.items("Combo1"), QStringList{"1      Zara Khan"});
         QCOMPARE(a.shown(), zeros());
     }
 
@@ -324,25 +289,26 @@ private slots:
 
         // "Show Characters" shows only what is typed.
         a.click("Check33");
-        QCOMPARE(a.box("Text6")->echoMode(), QLineEdit::Normal);
-        QCOMPARE(a.box("Text6")->displayText(), QString());
+        auto *password = a.c<QLineEdit>("Text6");
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QCOMPARE(password->displayText(), QString());
         const QString before = storedPW(2);
         a.click("Command3"); // empty box: the password stays
         QCOMPARE(storedPW(2), before);
         QVERIFY(VerifyPassword("second", storedPW(2)));
 
         a.type("Text6", "Third");
-        QCOMPARE(a.box("Text6")->displayText(), QStringLiteral("Third"));
+        QCOMPARE(password->displayText(), QStringLiteral("Third"));
         a.click("Check33");
-        QCOMPARE(a.box("Text6")->echoMode(), QLineEdit::Password);
-        QVERIFY(a.box("Text6")->displayText() != QStringLiteral("Third"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(password->displayText() != QStringLiteral("Third"));
         a.click("Command3");
         QVERIFY(VerifyPassword("Third", storedPW(2)));
         QVERIFY(!VerifyPassword("second", storedPW(2)));
         QVERIFY(VerifyPassword("first", storedPW(1)));
         QCOMPARE(boxes.count(), 0);
-        for (int r = 0; r < a.grid()->Rows(); ++r)
-            for (const QString &cell : a.gridRow(r))
+        for (int r = 0; r <= a.gridRows("GRD"); ++r)
+            for (const QString &cell : a.gridRow("GRD", r))
                 QVERIFY(!cell.startsWith("$argon2"));
     }
 
@@ -379,8 +345,8 @@ private slots:
         QCOMPARE(storedRights(2), pattern(1));
         QCOMPARE(a.text("Text3"), QStringLiteral("Ali")); // the boxes keep the user
         // The list after a delete shows the same four columns.
-        QCOMPARE(a.gridRow(0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
-        QCOMPARE(a.grid()->Rows(), yes ? 2 : 3);
+        QCOMPARE(a.gridRow("GRD", 0), (QStringList{"S.NO", "UID", "Name", "Details", "Login"}));
+        QCOMPARE(a.gridRows("GRD"), yes ? 1 : 2);
     }
 
     void deleteIsAllOrNothing()
@@ -435,7 +401,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(1);
+        a.choosePage("SST", 1);
         a.type("Text7", old);
         a.type("Text8", fresh);
         a.type("Text9", confirm);
@@ -447,7 +413,7 @@ private slots:
         QCOMPARE(boxes.last().title, changed ? QStringLiteral("Login") : QStringLiteral("Password"));
         QCOMPARE(boxes.last().icon, changed ? Msg::Icon::Information : Msg::Icon::Critical);
         if (!changed)
-            QCOMPARE(QApplication::focusWidget(), a.box(focus));
+            QCOMPARE(QApplication::focusWidget(), a.c(focus));
         QCOMPARE(LookupValue("Info", "Valu3", "NBR=?", {4}).toText(), stored);
         QCOMPARE(a.text("Text8"), fresh); // the boxes keep what was typed
 
@@ -491,12 +457,12 @@ private slots:
         QCOMPARE(boxes.count(), opens ? 0 : 1);
 
         // The data clearing window's gate alike.
-        frmDataClear clear;
-        clear.show();
-        auto *password = control<QLineEdit>(&clear, "Text3");
-        password->setFocus();
-        QTest::keyClick(password, Qt::Key_Return);
-        QCOMPARE(control<QCheckBox>(&clear, "Check2")->isEnabled(), opens);
+        frmDataClear dataClear;
+        dataClear.show();
+        WindowDriver clear(&dataClear);
+        clear.focus("Text3");
+        clear.enter("Text3");
+        QCOMPARE(clear.enabled("Check2"), opens);
         QCOMPARE(boxes.count(), opens ? 0 : 2);
     }
 
@@ -506,7 +472,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(1);
+        a.choosePage("SST", 1);
         Conn.exec("DELETE FROM Info WHERE NBR=?", {4});
         a.type("Text7", "admin");
         a.type("Text8", "new");
@@ -531,14 +497,14 @@ private slots:
         a.passGate();
         a.chooseUserRow(1);
         a.type("Text6", "p");
-        a.choosePage(1);
+        a.choosePage("SST", 1);
         a.type("Text7", "o");
         a.type("Text8", "n");
         a.click("Command7");
         for (const char *name : {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"})
             QVERIFY2(a.text(name).isEmpty(), name);
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
-        QCOMPARE(QApplication::focusWidget(), a.box("Text7"));
+        QCOMPARE(QApplication::focusWidget(), a.c("Text7"));
         QVERIFY(a.tabs()->isVisible());
     }
 
@@ -554,36 +520,34 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("Label7"));
-        a.choosePage(2);
+        QCOMPARE(a.text("Label7"), QStringLiteral("Label7"));
+        a.choosePage("SST", 2);
         ComboBox *combo = a.combo();
-        QCOMPARE(combo->ListCount(), 3);
-        QCOMPARE(combo->List(0), QStringLiteral("1      Ali"));
-        QCOMPARE(combo->List(1), QStringLiteral("2      Sara"));
+        QCOMPARE(a.items("Combo1"), (QStringList{"1      Ali", "2      Sara", "3      Omar"}));
         QCOMPARE(combo->ListIndex(), 0);
-        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("1"));
+        QCOMPARE(a.text("Label7"), QStringLiteral("1"));
         QCOMPARE(a.shown(), pattern(0));
 
         // Typing into the combo changes nothing.
-        combo->setFocus();
-        QTest::keyClicks(combo, "2O");
+        a.focus("Combo1");
+        typeKeys(combo, "2O");
         QCOMPARE(combo->ListIndex(), 0);
         QCOMPARE(a.shown(), pattern(0));
 
         // A ticked master box is unticked with its column when another user
         // is chosen; then that user's rows show.
-        QTest::mouseClick(a.chk(4, 0), Qt::LeftButton);
-        QTest::keyClick(combo, Qt::Key_Down);
+        a.click(right(4, 0));
+        a.key("Combo1", Qt::Key_Down);
         QCOMPARE(combo->ListIndex(), 1);
-        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("2"));
-        QVERIFY(!a.chk(4, 0)->isChecked());
+        QCOMPARE(a.text("Label7"), QStringLiteral("2"));
+        QVERIFY(!a.checked(right(4, 0)));
         QCOMPARE(a.shown(), pattern(1));
 
         // A user without rows: the boxes keep what they showed, except the
         // columns whose master box was ticked.
-        QTest::mouseClick(a.chk(1, 0), Qt::LeftButton);
-        QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(a.c<QLabel>("Label7")->text(), QStringLiteral("3"));
+        a.click(right(1, 0));
+        a.key("Combo1", Qt::Key_Down);
+        QCOMPARE(a.text("Label7"), QStringLiteral("3"));
         Matrix kept = pattern(1);
         for (auto &row : kept)
             row[1] = 0;
@@ -599,21 +563,21 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(2);
+        a.choosePage("SST", 2);
         for (int c = 0; c < 5; ++c) {
-            QTest::mouseClick(a.chk(c, 0), Qt::LeftButton);
+            a.click(right(c, 0));
             for (int k = 1; k <= 8; ++k)
-                QVERIFY(a.chk(c, k)->isChecked());
-            QTest::mouseClick(a.chk(c, 0), Qt::LeftButton);
+                QVERIFY(a.checked(right(c, k)));
+            a.click(right(c, 0));
             for (int k = 1; k <= 8; ++k)
-                QVERIFY(!a.chk(c, k)->isChecked());
+                QVERIFY(!a.checked(right(c, k)));
         }
         // A section box changes only itself.
-        QTest::mouseClick(a.chk(2, 5), Qt::LeftButton);
+        a.click(right(2, 5));
         Matrix one = zeros();
         one[4][2] = 1;
         QCOMPARE(a.shown(), one);
-        QVERIFY(!a.chk(2, 0)->isChecked());
+        QVERIFY(!a.checked(right(2, 0)));
     }
 
     void saveRights_data()
@@ -640,13 +604,13 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(2);
-        QTest::keyClick(a.combo(), Qt::Key_Down); // Sara
+        a.choosePage("SST", 2);
+        a.key("Combo1", Qt::Key_Down); // Sara
         const Matrix wanted = pattern(1);
         for (int k = 1; k <= 8; ++k)
             for (int c = 0; c < 5; ++c)
-                if (wanted[k - 1][c] != (a.chk(c, k)->isChecked() ? 1 : 0))
-                    QTest::mouseClick(a.chk(c, k), Qt::LeftButton);
+                if (wanted[k - 1][c] != (a.checked(right(c, k)) ? 1 : 0))
+                    a.click(right(c, k));
         QCOMPARE(a.shown(), wanted);
         a.click("Command8");
 
@@ -687,8 +651,8 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(2);
-        QTest::mouseClick(a.chk(0, 0), Qt::LeftButton); // Save, every section
+        a.choosePage("SST", 2);
+        a.click(right(0, 0)); // Save, every section
         a.click("Command8");
         QVERIFY(CurRights.Sect6SV && CurRights.Sect2SV);
         QVERIFY(!CurRights.Sect6Edt);
@@ -700,9 +664,9 @@ private slots:
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        a.choosePage(2);
-        QCOMPARE(a.combo()->ListCount(), 0);
-        QTest::mouseClick(a.chk(0, 0), Qt::LeftButton);
+        a.choosePage("SST", 2);
+        QVERIFY(a.items("Combo1").isEmpty());
+        a.click(right(0, 0));
         a.click("Command8");
         QCOMPARE(CountRows("UsrRight", "1=1"), 0);
         QCOMPARE(boxes.count(), 0);
@@ -720,32 +684,25 @@ private slots:
         ProgramFixture::SignInDatabase db(!embedded);
         Conn.close();
         p.start();
-        frmLogin *login = p.login();
-        if (login->Text1->text() != db.serverName()) {
-            QTest::mouseDClick(login->Text1, Qt::LeftButton);
-            ProgramFixture::Program::retype(login->Text1, db.serverName());
-        }
-        QTest::mouseClick(login->Image4, Qt::LeftButton);
+        p.administratorShortcut(db.serverName());
         QCOMPARE(p.passwordQuestions, embedded ? 1 : 0);
         frmAdmin *admin = nullptr;
         QTRY_VERIFY((admin = p.md->findChild<frmAdmin *>(QStringLiteral("frmAdmin"))));
-        auto box = [admin](const char *name) { return admin->findChild<QLineEdit *>(QLatin1String(name)); };
+        WindowDriver a(admin);
 
-        QTest::keyClicks(box("Text1"), chosen);
-        QTest::keyClick(box("Text1"), Qt::Key_Return);
-        auto *tabs = admin->findChild<QTabWidget *>(QStringLiteral("SST"));
-        QVERIFY(tabs->isVisible());
-        QCOMPARE(box("Text2")->text(), QStringLiteral("1"));
-        QTest::keyClicks(box("Text3"), "Nadia");
-        QTest::keyClicks(box("Text6"), "n1");
-        QTest::mouseClick(admin->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+        a.type("Text1", chosen);
+        a.enter("Text1");
+        QVERIFY(a.c("SST")->isVisible());
+        QCOMPARE(a.text("Text2"), QStringLiteral("1"));
+        a.type("Text3", "Nadia");
+        a.type("Text6", "n1");
+        a.click("Command3");
 
-        QTabBar *bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(admin->findChild<ComboBox *>(QStringLiteral("Combo1"))->Text(), QStringLiteral("1      Nadia"));
+        a.choosePage("SST", 2);
+        QCOMPARE(a.text("Combo1"), QStringLiteral("1      Nadia"));
         for (const char *master : {"ChkS(0)", "ChkE(0)", "ChkA(0)"})
-            QTest::mouseClick(admin->findChild<QCheckBox *>(QLatin1String(master)), Qt::LeftButton);
-        QTest::mouseClick(admin->findChild<QPushButton *>(QStringLiteral("Command8")), Qt::LeftButton);
+            a.click(master);
+        a.click("Command8");
         QCOMPARE(p.boxes.last().text, QStringLiteral("Record saved"));
         QVERIFY(!CurRights.Sect2Acc1); // nobody signed in: nobody's rights changed
 
@@ -771,22 +728,23 @@ private slots:
         QPointer<QWidget> first = shown.first();
         QCOMPARE(first->objectName(), QStringLiteral("frmAdmin"));
         QVERIFY(first->windowState() & Qt::WindowMaximized);
-        auto *gate = first->findChild<QLineEdit *>("Text1");
-        QTest::keyClicks(gate, "admin");
-        QTest::keyClick(gate, Qt::Key_Return);
-        QVERIFY(first->findChild<QTabWidget *>("SST")->isVisible());
+        WindowDriver d(first);
+        d.type("Text1", "admin");
+        d.enter("Text1");
+        QVERIFY(d.c("SST")->isVisible());
 
         ShowAdminWindow(); // open already: shown again as it is
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last(), first.data());
-        QVERIFY(first->findChild<QTabWidget *>("SST")->isVisible());
+        QVERIFY(d.c("SST")->isVisible());
 
-        QTest::mouseClick(first->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        d.click("Command2");
         QTRY_VERIFY(first.isNull());
         ShowAdminWindow(); // created anew, the gate closed
         QCOMPARE(shown.size(), 3);
-        QVERIFY(!shown.last()->findChild<QTabWidget *>("SST")->isVisible());
-        QCOMPARE(shown.last()->findChild<QLineEdit *>("Text1")->text(), QString());
+        WindowDriver anew(shown.last());
+        QVERIFY(!anew.c("SST")->isVisible());
+        QCOMPARE(anew.text("Text1"), QString());
         delete shown.last();
         WindowHost::setChildShower(previous);
     }
@@ -950,12 +908,12 @@ private slots:
         Admin a;
         a.passGate();
         a.type("Text3", "Ann");
-        a.box(box)->setText(text); // as a paste or a drop puts it there
+        a.c<QLineEdit>(box)->setText(text); // as a paste or a drop puts it there
         a.click("Command3");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
         QVERIFY2(boxes.last().text.contains("cannot be stored"), qPrintable(boxes.last().text));
-        QCOMPARE(QApplication::focusWidget(), a.box(box));
+        QCOMPARE(QApplication::focusWidget(), a.c(box));
         QCOMPARE(CountRows("USR", "1=1"), 0);
     }
 };

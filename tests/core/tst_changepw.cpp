@@ -8,10 +8,8 @@
 #include "frmChangePW.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 #include <memory>
@@ -37,28 +35,25 @@ void signInAli()
     CurUserPW = "old"; // as typed at sign-in, trimmed
 }
 
-class ChangePW {
+// The password change window, shown and active.
+class ChangePW : public WindowDriver {
 public:
-    ChangePW() : w(std::make_unique<frmChangePW>())
+    ChangePW() : m_window(std::make_unique<frmChangePW>())
     {
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the password change window did not become active");
+        w = m_window.get();
+        show();
     }
-    QLineEdit *box(const QString &name) const { return control<QLineEdit>(&*w, name); }
     // Types the three boxes (old, new, confirmation) and presses "Save".
     void change(const QString &old, const QString &fresh, const QString &confirm)
     {
-        const QStringList names{"Text3", "Text1", "Text2"};
-        const QStringList texts{old, fresh, confirm};
-        for (int i = 0; i < 3; ++i) {
-            box(names[i])->clear();
-            QTest::keyClicks(box(names[i]), texts[i]);
-        }
-        QTest::mouseClick(w->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        type("Text3", old);
+        type("Text1", fresh);
+        type("Text2", confirm);
+        click("Command1");
     }
-    std::unique_ptr<frmChangePW> w;
+
+private:
+    std::unique_ptr<frmChangePW> m_window;
 };
 
 } // namespace
@@ -104,13 +99,13 @@ private slots:
         signInAli();
         const QString before = storedPW(1);
         ScriptedMessageBoxes boxes;
-        ChangePW c;
-        c.change(old, fresh, confirm);
+        ChangePW pw;
+        pw.change(old, fresh, confirm);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, message);
         QCOMPARE(boxes.last().title, QStringLiteral("Password"));
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
-        QCOMPARE(QApplication::focusWidget(), c.box(focus));
+        QCOMPARE(QApplication::focusWidget(), pw.c(focus));
         QCOMPARE(storedPW(1), before);
         QCOMPARE(CurUserPW, QStringLiteral("old"));
     }
@@ -121,9 +116,9 @@ private slots:
         signInAli();
         const QString sara = storedPW(2);
         ScriptedMessageBoxes boxes;
-        ChangePW c;
-        QCOMPARE(c.w->findChild<QLabel *>("Label6")->text(), QStringLiteral("Ali"));
-        c.change("old", "First 1", "First 1");
+        ChangePW pw;
+        QCOMPARE(pw.text("Label6"), QStringLiteral("Ali"));
+        pw.change("old", "First 1", "First 1");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
         QCOMPARE(boxes.last().title, QStringLiteral("Password"));
@@ -131,13 +126,13 @@ private slots:
         QVERIFY(!storedPW(1).contains("First"));
         QVERIFY(VerifyPassword("first 1", storedPW(1)));
         QCOMPARE(CurUserPW, QStringLiteral("First 1"));
-        QCOMPARE(c.box("Text1")->text(), QStringLiteral("First 1")); // the boxes keep what was typed
+        QCOMPARE(pw.text("Text1"), QStringLiteral("First 1")); // the boxes keep what was typed
         QCOMPARE(storedPW(2), sara);
 
         // The second change needs the first new password as its old one.
-        c.change("old", "", "");
+        pw.change("old", "", "");
         QCOMPARE(boxes.last().text, QStringLiteral("Previous Password Invalid. Retype it again please."));
-        c.change("First 1", "", "");
+        pw.change("First 1", "", "");
         QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
         QVERIFY(VerifyPassword("", storedPW(1))); // the empty password is a password too
         QCOMPARE(CurUserPW, QString());
@@ -167,8 +162,8 @@ private slots:
         const QString kept = CurUserPW;
         const QString ali = storedPW(1);
         ScriptedMessageBoxes boxes;
-        ChangePW c;
-        c.change(signedIn ? "old" : "", "mine", "mine");
+        ChangePW pw;
+        pw.change(signedIn ? "old" : "", "mine", "mine");
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text != QStringLiteral("Password changed successfully."));
         QCOMPARE(boxes.last().title, QStringLiteral("Password"));
@@ -187,20 +182,22 @@ private slots:
         Conn.exec("UPDATE USR SET PW=? WHERE UID=?", {earlierReleaseHash("Old Pw"), 1});
         CurUserPW = "Old Pw";
         ScriptedMessageBoxes boxes;
-        ChangePW c;
-        c.change("Old Pw", "Fresh", "Fresh");
+        ChangePW pw;
+        pw.change("Old Pw", "Fresh", "Fresh");
         QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
         QVERIFY(VerifyPassword(" FRESH", storedPW(1)));
     }
 
     void focusSelectsTheWholeText()
     {
-        ChangePW c;
-        QTest::keyClicks(c.box("Text3"), "abc");
-        c.box("Text1")->setFocus();
-        QVERIFY(!c.box("Text3")->hasSelectedText());
-        c.box("Text3")->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(c.box("Text3")->selectionLength(), 3);
+        ChangePW pw;
+        auto *old = pw.c<QLineEdit>("Text3");
+        QTest::keyClicks(old, "abc");
+        pw.c("Text1")->setFocus();
+        QVERIFY(!old->hasSelectedText());
+        // Gaining the focus otherwise than by Tab (which selects by itself).
+        old->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(old->selectionLength(), 3);
     }
 
     void openedOnItsOwnAndFreedOnClose()
@@ -208,36 +205,32 @@ private slots:
         FreshDatabase db;
         signInAli();
         ScriptedMessageBoxes boxes;
-        auto find = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "frmChangePW" && w->isVisible())
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        };
         ShowChangePWWindow();
-        QPointer<QWidget> first = find();
+        QPointer<QWidget> first = shownWindow("frmChangePW");
         QVERIFY(first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Change Password"));
         QVERIFY(!first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!first->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(first->findChild<QLabel *>("Label6")->text(), QStringLiteral("Ali"));
+        WindowDriver d(first);
+        QCOMPARE(d.text("Label6"), QStringLiteral("Ali"));
         // A third of the free width from the left.
         const QRect screen = first->screen()->geometry();
         QCOMPARE(first->frameGeometry().x(), screen.x() + (screen.width() - first->frameGeometry().width()) / 3);
 
-        QTest::keyClicks(first->findChild<QLineEdit *>("Text3"), "typed");
+        d.type("Text3", "typed");
         ShowChangePWWindow(); // open already: brought to the front unchanged
-        QCOMPARE(find(), first.data());
-        QCOMPARE(first->findChild<QLineEdit *>("Text3")->text(), QStringLiteral("typed"));
+        QCOMPARE(shownWindow("frmChangePW"), first.data());
+        QCOMPARE(d.text("Text3"), QStringLiteral("typed"));
 
-        QTest::mouseClick(first->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        d.click("Command2");
         QTRY_VERIFY(first.isNull());
         CurUserName = "Sara";
         ShowChangePWWindow(); // anew: the name is read again
-        QPointer<QWidget> second = find();
+        QPointer<QWidget> second = shownWindow("frmChangePW");
         QVERIFY(second);
-        QCOMPARE(second->findChild<QLabel *>("Label6")->text(), QStringLiteral("Sara"));
-        QCOMPARE(second->findChild<QLineEdit *>("Text3")->text(), QString());
+        WindowDriver again(second);
+        QCOMPARE(again.text("Label6"), QStringLiteral("Sara"));
+        QCOMPARE(again.text("Text3"), QString());
         delete second;
     }
 };

@@ -8,13 +8,7 @@
 #include "TestSupport.h"
 #include "frmDataClear.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QtTest>
 #include <memory>
 
@@ -63,45 +57,32 @@ int rows(const QString &table)
     return CountRows(table, "1=1");
 }
 
-// The data clearing window, shown and active, with its controls by name.
-class DataClear {
+// The data clearing window, shown and active.
+class DataClear : public WindowDriver {
 public:
-    DataClear() : w(std::make_unique<frmDataClear>())
+    DataClear() : m_window(std::make_unique<frmDataClear>())
     {
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the data clearing window did not become active");
+        w = m_window.get();
+        show();
     }
-    template <class T = QWidget> T *c(const QString &name) const { return control<T>(&*w, name); }
+    // The password, then Enter or the button beside it.
     void login(const QString &password, bool byEnter = false)
     {
-        auto *box = c<QLineEdit>("Text3");
-        box->clear();
-        QTest::keyClicks(box, password);
+        type("Text3", password);
         if (byEnter)
-            QTest::keyClick(box, Qt::Key_Return);
+            enter("Text3");
         else
-            QTest::mouseClick(c<QPushButton>("WanButton1"), Qt::LeftButton);
+            click("WanButton1");
     }
-    // A click on the box's caption, as a user ticks it.
-    void tick(const QString &name)
+    void clear() { click("WanButton2"); }
+    // Whether Check1, Check2, Check3 and WanButton2 are enabled.
+    QList<bool> usable() const
     {
-        auto *box = c<QCheckBox>(name);
-        QStyleOptionButton opt;
-        opt.initFrom(box);
-        opt.text = box->text();
-        const QRect hit = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &opt, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, hit.center());
+        return {enabled("Check1"), enabled("Check2"), enabled("Check3"), enabled("WanButton2")};
     }
-    void clear() { QTest::mouseClick(c<QPushButton>("WanButton2"), Qt::LeftButton); }
-    // Check1, Check2, Check3, WanButton2
-    QList<bool> enabled() const
-    {
-        return {c("Check1")->isEnabled(), c("Check2")->isEnabled(), c("Check3")->isEnabled(),
-                c("WanButton2")->isEnabled()};
-    }
-    std::unique_ptr<frmDataClear> w;
+
+private:
+    std::unique_ptr<frmDataClear> m_window;
 };
 
 } // namespace
@@ -137,11 +118,11 @@ private slots:
         DataClear d;
         QCOMPARE(d.w->windowTitle(), QStringLiteral("Database Managment"));
         const bool both = save && edit;
-        QCOMPARE(d.enabled(), (QList<bool>{false, false, false, both}));
+        QCOMPARE(d.usable(), (QList<bool>{false, false, false, both}));
         if (!both)
             return;
         // Nothing can be ticked yet: the button clears nothing.
-        d.tick("Check1");
+        d.click("Check1");
         d.clear();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("Data cleared"));
@@ -166,19 +147,19 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("Login"));
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
         // Whatever the rights, a wrong password leaves nothing usable.
-        QCOMPARE(d.enabled(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(d.usable(), (QList<bool>{false, false, false, false}));
 
         d.login(" Secret", true);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(d.enabled(), (QList<bool>{true, true, true, true}));
-        d.tick("Check2");
+        QCOMPARE(d.usable(), (QList<bool>{true, true, true, true}));
+        d.click("Check2");
         d.login("secret");
         QCOMPARE(boxes.count(), 2);
-        QCOMPARE(d.enabled(), (QList<bool>{false, false, false, false}));
-        QVERIFY(d.c<QCheckBox>("Check2")->isChecked()); // the tick stays
+        QCOMPARE(d.usable(), (QList<bool>{false, false, false, false}));
+        QVERIFY(d.checked("Check2")); // the tick stays
         d.login("Secret");
-        QCOMPARE(d.enabled(), (QList<bool>{true, true, true, true}));
-        QVERIFY(d.c<QCheckBox>("Check2")->isChecked());
+        QCOMPARE(d.usable(), (QList<bool>{true, true, true, true}));
+        QVERIFY(d.checked("Check2"));
     }
 
     void noStoredPasswordOpensNothing()
@@ -191,7 +172,7 @@ private slots:
         d.login("");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("Password is invalid. Cannot login."));
-        QCOMPARE(d.enabled(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(d.usable(), (QList<bool>{false, false, false, false}));
     }
 
     void clearGroups_data()
@@ -215,7 +196,7 @@ private slots:
         DataClear d; // no rights: the password alone opens it
         d.login("admin");
         for (const QString &box : ticked)
-            d.tick(box);
+            d.click(box);
         d.clear();
 
         QCOMPARE(boxes.count(), 1);
@@ -262,7 +243,7 @@ private slots:
         DataClear d;
         d.login("admin");
         for (const char *box : {"Check1", "Check2", "Check3"})
-            d.tick(box);
+            d.click(box);
         Conn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(missing));
         d.clear();
         Conn.exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(missing));
@@ -283,35 +264,29 @@ private slots:
     {
         FreshDatabase db;
         ScriptedMessageBoxes boxes;
-        auto find = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "frmDataClear" && w->isVisible())
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        };
         ShowDataClearWindow();
-        QPointer<QWidget> first = find();
+        QPointer<QWidget> first = shownWindow("frmDataClear");
         QVERIFY(first);
         QVERIFY(first->isWindow());
         QVERIFY(first->windowFlags().testFlag(Qt::Dialog));
         QVERIFY(!first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!first->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(first->minimumSize(), first->maximumSize());
-        auto *box = first->findChild<QLineEdit *>("Text3");
-        QTest::keyClicks(box, "admin");
-        QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(first->findChild<QCheckBox *>("Check1")->isEnabled());
+        WindowDriver d(first);
+        d.type("Text3", "admin");
+        d.enter("Text3");
+        QVERIFY(d.enabled("Check1"));
 
         ShowDataClearWindow(); // open already: brought to the front as it is
-        QCOMPARE(find(), first.data());
-        QVERIFY(first->findChild<QCheckBox *>("Check1")->isEnabled());
+        QCOMPARE(shownWindow("frmDataClear"), first.data());
+        QVERIFY(d.enabled("Check1"));
 
-        QTest::mouseClick(first->findChild<QPushButton *>("WanButton5"), Qt::LeftButton);
+        d.click("WanButton5");
         QTRY_VERIFY(first.isNull());
         ShowDataClearWindow(); // anew, locked again
-        QPointer<QWidget> second = find();
+        QPointer<QWidget> second = shownWindow("frmDataClear");
         QVERIFY(second);
-        QVERIFY(!second->findChild<QCheckBox *>("Check1")->isEnabled());
+        QVERIFY(!WindowDriver(second).enabled("Check1"));
         delete second;
     }
 };

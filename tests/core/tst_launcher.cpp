@@ -259,9 +259,7 @@ private slots:
         SignInDatabase db;
         SubsystemCalls calls;
         signInAnn(p, db, {"2,Acc1", "6,SV", "6,Edt", "6,Dlt", "6,Rpt"});
-        QPushButton *b = p.launcher()->findChild<QPushButton *>(button);
-        QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton);
+        WindowDriver(p.launcher()).click(button);
         QCOMPARE(calls.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(p.endRequests, ends);
         QCOMPARE(p.boxes.count(), 0);

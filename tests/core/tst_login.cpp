@@ -192,11 +192,12 @@ private slots:
         QCOMPARE(p.login()->Command1->text(), QStringLiteral("&Login"));
         QCOMPARE(p.login()->Label7->text(), QStringLiteral("X"));
         QCOMPARE(p.login()->Label7->toolTip(), QStringLiteral("Close"));
-        QCOMPARE(p.c<QLabel>("Label5")->text(), QStringLiteral("Server Name:"));
-        QCOMPARE(p.c<QLabel>("Label2")->text(), QStringLiteral("User Name:"));
-        QCOMPARE(p.c<QLabel>("Label3")->text(), QStringLiteral("Password:"));
-        QCOMPARE(p.c<QLabel>("Label11")->text(), QStringLiteral("Login As:"));
-        QCOMPARE(p.c<QLabel>("Label6")->text(), QStringLiteral("Login"));
+        WindowDriver login(p.login());
+        QCOMPARE(login.text("Label5"), QStringLiteral("Server Name:"));
+        QCOMPARE(login.text("Label2"), QStringLiteral("User Name:"));
+        QCOMPARE(login.text("Label3"), QStringLiteral("Password:"));
+        QCOMPARE(login.text("Label11"), QStringLiteral("Login As:"));
+        QCOMPARE(login.text("Label6"), QStringLiteral("Login"));
     }
 
     void theCloseMarkEndsTheProgram()

@@ -257,17 +257,12 @@ private slots:
         Conn.exec("UPDATE Info SET Valu2=? WHERE NBR=?", {"7", 4});
         Conn.close();
         p.start();
-        frmLogin *l = p.login();
-        if (l->Text1->text() != db.serverName()) {
-            QTest::mouseDClick(l->Text1, Qt::LeftButton);
-            Program::retype(l->Text1, db.serverName());
-        }
-        QTest::mouseClick(l->Image4, Qt::LeftButton);
+        p.administratorShortcut(db.serverName());
         QWidget *admin = nullptr;
         QTRY_VERIFY((admin = p.md->findChild<QWidget *>(QStringLiteral("frmAdmin"))));
-        auto *gate = admin->findChild<QLineEdit *>(QStringLiteral("Text1"));
-        QTest::keyClicks(gate, "wrong");
-        QTest::keyClick(gate, Qt::Key_Return);
+        WindowDriver gate(admin);
+        gate.type("Text1", "wrong");
+        gate.enter("Text1");
         QCOMPARE(p.boxes.count(), 1);
         QVERIFY(Conn.isOpen());
 
@@ -283,9 +278,8 @@ private slots:
         QVERIFY(!p.md->mnuInvL->isChecked() && !p.md->mnuInvT->isChecked());
 
         // The right administrator password opens the gate and the entries.
-        QTest::keyClick(gate, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(gate, "admin");
-        QTest::keyClick(gate, Qt::Key_Return);
+        gate.type("Text1", "admin");
+        gate.enter("Text1");
         QCOMPARE(p.boxes.count(), 1);
         for (const QString &name : DatabaseEntries)
             QVERIFY2(p.md->findChild<QAction *>(name)->isEnabled(), qPrintable(name));
@@ -353,9 +347,7 @@ private slots:
         p.signIn(db.serverName(), "Ann", "a");
         QVERIFY(p.md->TbMain->isEnabled());
         calls.calls.clear();
-        QWidget *button = p.md->TbMain->findChild<QToolButton *>(key);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        WindowDriver(p.md->TbMain).click(key);
         QCOMPARE(calls.calls, call.isEmpty() ? QStringList() : QStringList{call});
         QCOMPARE(p.endRequests, ends);
         QCOMPARE(p.boxes.count(), 0);

@@ -11,7 +11,6 @@
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -58,38 +57,16 @@ std::unique_ptr<ReportLayout> listLayout(const QString &name = "rptMenuItems")
     return r;
 }
 
-void addLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net)
-{
-    Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
-              {invNo, sno, QString("M%1").arg(sno), name, Decimal(0), Decimal::fromString(rate), qty,
-               Decimal::fromString(net)});
-}
-
 void addInvoices()
 {
-    addLine(1, 1, "Tea", 2, "12.50", "25.00");
-    addLine(1, 2, "Club Sandwich", 1, "1234.25", "1234.25");
-    addLine(1, 3, "Water", 3, "0.10", "0.30");
-    addLine(2, 1, "Coffee", 4, "2.125", "8.50");
-    addLine(2, 2, "Cake", 1, "3.00", "3.00");
+    addInvoiceLine(1, 1, "Tea", 2, "12.50", "25.00");
+    addInvoiceLine(1, 2, "Club Sandwich", 1, "1234.25", "1234.25");
+    addInvoiceLine(1, 3, "Water", 3, "0.10", "0.30");
+    addInvoiceLine(2, 1, "Coffee", 4, "2.125", "8.50");
+    addInvoiceLine(2, 2, "Cake", 1, "3.00", "3.00");
 }
 
 const QString LinesQuery = "SELECT SNO, MName, Qty, STP, Net FROM Invoice WHERE InvNo=? ORDER BY SNO";
-
-bool printDialogOpen()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QPrintDialog *>(w) && w->isVisible())
-            return true;
-    return QApplication::activeModalWidget() != nullptr;
-}
-
-std::vector<DrawnItem> drawnOf(const ReportLayout &r)
-{
-    return drawnItems(r);
-}
-
-using PdfPrinter = RecordingPrinter;
 
 } // namespace
 
@@ -121,7 +98,7 @@ private slots:
         QCOMPARE(r->item("Text3").dataField, QString("SNO"));
         QCOMPARE(r->item("Text5").dataField, QString("Net"));
         QVERIFY(r->item("Line1").dataField.isEmpty());
-        const auto drawn = drawnOf(*r);
+        const auto drawn = drawnItems(*r);
         const QList<QStringList> expected = {{"1", "Tea", "2", "12.50", "25.00"},
                                              {"2", "Club Sandwich", "1", "1234.25", "1,234.25"},
                                              {"3", "Water", "3", "0.10", "0.30"}};
@@ -149,7 +126,7 @@ private slots:
         ShowReport(*r, q, {2});
         QCOMPARE(ReportPreview::find(*r), first);
         QVERIFY(first->isVisible());
-        const auto drawn = drawnOf(*r);
+        const auto drawn = drawnItems(*r);
         const QList<QStringList> expected = {{"Coffee", "4", "8.50"}, {"Cake", "1", "3.00"}};
         QCOMPARE(detailTexts(drawn), expected);
         QCOMPARE(drawnText(drawn, "Function1"), QString("2")); // row count, field absent
@@ -181,7 +158,7 @@ private slots:
         QFETCH(bool, printed);
         FreshDatabase db;
         addInvoices();
-        PdfPrinter printer;
+        RecordingPrinter printer;
         PrintSettings::setDirect(direct);
         auto r = invoiceLayout(layout);
         r->setLabel("Label24", "1");
@@ -190,9 +167,9 @@ private slots:
 
         QCOMPARE(printer.jobs.size(), printed ? 1 : 0);
         QCOMPARE(previewShown(*r), !printed);
-        QVERIFY(!printDialogOpen());
+        QVERIFY(!modalDialogOpen());
         if (printed) {
-            const PdfPrinter::Job &job = printer.jobs.first();
+            const RecordingPrinter::Job &job = printer.jobs.first();
             QCOMPARE(job.layout, layout);
             QVERIFY(!job.dialogOpen);
             QVERIFY(!job.previewShown);
@@ -209,7 +186,7 @@ private slots:
     {
         FreshDatabase db;
         addInvoices();
-        PdfPrinter printer;
+        RecordingPrinter printer;
         auto r = invoiceLayout("rptInvT");
         ShowReport(*r, LinesQuery, {1});
         QVERIFY(previewShown(*r));
@@ -224,7 +201,7 @@ private slots:
     {
         FreshDatabase db;
         addInvoices();
-        PdfPrinter printer;
+        RecordingPrinter printer;
         auto r = invoiceLayout("rptInvL");
 
         // Four columns for five boxes.
@@ -259,7 +236,7 @@ private slots:
         {
             Transaction tx(Conn);
             for (int i = 1; i <= 600; ++i)
-                addLine(7, i, QString("Item %1").arg(i), 1, "1.00", "1.00");
+                addInvoiceLine(7, i, QString("Item %1").arg(i), 1, "1.00", "1.00");
             tx.commit();
         }
         struct Watch : QObject {

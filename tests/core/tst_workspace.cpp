@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
 
 using namespace TestSupport;
 using namespace ProgramFixture;
@@ -33,9 +32,9 @@ QWidget *openAdministration(Program &p)
     QWidget *admin = shownWindow("frmAdmin");
     if (!admin)
         return nullptr;
-    auto *gate = control<QLineEdit>(admin, "Text1");
-    QTest::keyClicks(gate, FreshDatabase::AdminPassword);
-    QTest::keyClick(gate, Qt::Key_Return);
+    WindowDriver gate(admin);
+    gate.type("Text1", FreshDatabase::AdminPassword);
+    gate.enter("Text1");
     return admin;
 }
 
@@ -91,8 +90,9 @@ private slots:
         QPointer<QWidget> admin = openAdministration(p);
         QVERIFY(admin);
         QVERIFY(frameOf(admin)->isMaximized());
-        QVERIFY(control<QTabWidget>(admin, "SST")->isVisible());
-        QTest::mouseClick(control<QPushButton>(admin, "Command2"), Qt::LeftButton); // "E&xit"
+        WindowDriver a(admin);
+        QVERIFY(a.c("SST")->isVisible());
+        a.click("Command2"); // "E&xit"
         QTRY_VERIFY(admin.isNull());
 
         QVERIFY(launcher->isMaximized());
@@ -116,15 +116,11 @@ private slots:
         Conn.close();
         p.start();
         frmLogin *login = p.login();
-        if (login->Text1->text() != db.serverName()) {
-            QTest::mouseDClick(login->Text1, Qt::LeftButton);
-            Program::retype(login->Text1, db.serverName());
-        }
-        QTest::mouseClick(login->Image4, Qt::LeftButton);
+        p.administratorShortcut(db.serverName());
         QPointer<QWidget> admin = shownWindow("frmAdmin");
         QVERIFY(admin);
         // Enter on the focused "E&xit" closes it.
-        control<QPushButton>(admin, "Command2")->setFocus();
+        WindowDriver(admin).focus("Command2");
         QVERIFY(pressFocusedButton(Qt::Key_Return));
         QTRY_VERIFY(admin.isNull());
 
@@ -154,10 +150,11 @@ private slots:
         signInAnn(p, db);
         QWidget *admin = openAdministration(p);
         QVERIFY(admin);
-        QTest::keyClicks(control<QLineEdit>(admin, "Text3"), "Zara");
-        control<QLineEdit>(admin, "Text6")->setFocus();
-        QTest::keyClick(control<QLineEdit>(admin, "Text6"), Qt::Key_Return); // moves on to "&Save"
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(admin, "Command3"));
+        WindowDriver a(admin);
+        a.type("Text3", "Zara");
+        a.focus("Text6");
+        a.enter("Text6"); // moves on to "&Save"
+        QCOMPARE(QApplication::focusWidget(), a.c("Command3"));
         QVERIFY(pressFocusedButton(Qt::Key(key)));
         QCOMPARE(CountRows("USR", "Name=?", {"Zara"}), 1);
         QCOMPARE(p.boxes.count(), 0);
@@ -174,12 +171,12 @@ private slots:
         QPointer<QWidget> w = openPasswordWindow(p, db);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::keyClicks(control<QLineEdit>(w, "Text3"), "a");
-        QTest::keyClicks(control<QLineEdit>(w, "Text1"), "b");
-        QTest::keyClicks(control<QLineEdit>(w, "Text2"), "b");
-        control<QLineEdit>(w, "Text2")->setFocus();
-        QTest::keyClick(control<QLineEdit>(w, "Text2"), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(w, "Command1"));
+        WindowDriver d(w);
+        d.type("Text3", "a");
+        d.type("Text1", "b");
+        d.type("Text2", "b");
+        d.key("Text2", Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.c("Command1"));
         QVERIFY(pressFocusedButton(Qt::Key(key)));
         QCOMPARE(p.boxes.last().text, QStringLiteral("Password changed successfully."));
         QCOMPARE(CurUserPW, QStringLiteral("b"));

@@ -9,7 +9,6 @@
 #include "frmInfo.h"
 
 #include <QBuffer>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -18,10 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,60 +113,21 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The window as the user meets it, with its controls by name. Nothing in
-// the program opens it, so the test creates it.
-class Info {
+// The window as the user meets it, shown and active. Nothing in the
+// program opens it, so the test creates it.
+class Info : public WindowDriver {
 public:
-    Info() : w(new frmInfo)
+    Info() : m_window(new frmInfo)
     {
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning("the business information window was not shown");
+        w = m_window;
+        show();
     }
-    ~Info() { delete w; }
-
-    template <class T = QWidget> T *c(const QString &name) const { return control<T>(w.data(), name); }
-    QString text(const QString &name) const
-    {
-        if (auto *lines = qobject_cast<QPlainTextEdit *>(c(name)))
-            return lines->toPlainText();
-        return c<QLineEdit>(name)->text();
-    }
-    bool checked(const QString &name) const { return c<QAbstractButton>(name)->isChecked(); }
-
-    // Turns to the page that holds the control.
-    void reveal(QWidget *control)
-    {
-        auto *tabs = c<QTabWidget>("SST");
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(control))
-                tabs->setCurrentIndex(i);
-    }
-    void type(const QString &name, const QString &text)
-    {
-        reveal(c(name));
-        typeInto(c(name), text);
-    }
-    // A click on a button, or on a check box's or option button's mark.
-    void click(const QString &name)
-    {
-        auto *b = c<QAbstractButton>(name);
-        reveal(b);
-        const bool mark = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, mark ? QPoint(b->height() / 2, b->height() / 2) : b->rect().center());
-    }
-    void spin(Qt::Key key, int times = 1)
-    {
-        auto *s = c<UpDown>("UpDown1");
-        reveal(s);
-        s->setFocus();
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(s, key);
-    }
+    ~Info() { delete m_window; }
     // The picture an image shows, or a null image.
     QImage picture(const QString &name) const { return c<QLabel>(name)->pixmap().toImage(); }
 
-    QPointer<frmInfo> w;
+private:
+    QPointer<frmInfo> m_window; // Close frees it
 };
 
 } // namespace
@@ -210,8 +167,8 @@ private slots:
         QCOMPARE(win.text("Text4"), QStringLiteral("CLINIC INFORMATION"));
         QVERIFY(win.c<QLineEdit>("Text4")->isReadOnly());
         QVERIFY(win.c<QLineEdit>("Text2")->isReadOnly());
-        QCOMPARE(win.c<QPushButton>("Command2")->text(), QStringLiteral("Browse for logo..."));
-        QCOMPARE(win.c<QPushButton>("WanButton1")->text(), QStringLiteral("Browse"));
+        QCOMPARE(win.text("Command2"), QStringLiteral("Browse for logo..."));
+        QCOMPARE(win.text("WanButton1"), QStringLiteral("Browse"));
         QCOMPARE(win.c<UpDown>("UpDown1")->Min(), 1);
         QCOMPARE(win.c<UpDown>("UpDown1")->Max(), 6);
 
@@ -221,7 +178,7 @@ private slots:
             win.w->resize(width, 600);
             QTRY_COMPARE(win.w->width(), width);
             auto *frame = win.c<QGroupBox>("Frame1");
-            const int centre = frame->mapTo(win.w.data(), frame->rect().center()).x();
+            const int centre = frame->mapTo(win.w, frame->rect().center()).x();
             QVERIFY2(qAbs(centre - win.w->width() / 2) <= 3, qPrintable(QString::number(centre)));
         }
 
@@ -242,7 +199,7 @@ private slots:
         }
 
         // Close frees the window.
-        QPointer<frmInfo> closed = win.w;
+        QPointer<QWidget> closed = win.w;
         win.click("Command4");
         QTRY_VERIFY(closed.isNull());
     }
@@ -353,7 +310,7 @@ private slots:
         win.type("Text1", "Corner Café");
         win.type("Text5", "Market Street");
         win.type("Text3", "0300");
-        win.reveal(win.c("DtU1"));
+        win.choosePageOf("DtU1");
         win.c<QLineEdit>("DtU1")->setText(QStringLiteral("a\x01b"));
         win.click("Command1");
 
@@ -505,13 +462,13 @@ private slots:
         exec("UPDATE Info SET Valu1=? WHERE SNO=?", {"3", 2});
         Info win;
         QCOMPARE(win.text("Text2"), QStringLiteral("3"));
-        win.spin(Qt::Key_Up);
+        win.spin("UpDown1", Qt::Key_Up);
         QCOMPARE(win.text("Text2"), QStringLiteral("4"));
         QCOMPARE(row("SELECT Valu1 FROM Info WHERE SNO=?", {2}), QStringLiteral("4"));
-        win.spin(Qt::Key_Up, 5);
+        win.spin("UpDown1", Qt::Key_Up, 5);
         QCOMPARE(win.text("Text2"), QStringLiteral("6"));
         QCOMPARE(row("SELECT Valu1 FROM Info WHERE SNO=?", {2}), QStringLiteral("6"));
-        win.spin(Qt::Key_Down, 9);
+        win.spin("UpDown1", Qt::Key_Down, 9);
         QCOMPARE(win.text("Text2"), QStringLiteral("1"));
         QCOMPARE(row("SELECT Valu1 FROM Info WHERE SNO=?", {2}), QStringLiteral("1"));
         // Nothing else of the row changes.
@@ -541,15 +498,15 @@ private slots:
         CurRights.Sect6Dlt = CurRights.Sect6Rpt = CurRights.Sect6Acc1 = CurRights.Sect2SV = true;
         Info win;
         for (const char *name : {"Command1", "Command2", "WanButton1"})
-            QVERIFY2(win.c(name)->isEnabled() == (save && edit), name);
+            QVERIFY2(win.enabled(name) == (save && edit), name);
         for (const char *name : {"Check1", "Check3", "Check4", "Option1", "Option2", "UpDown1"})
-            QVERIFY2(win.c(name)->isEnabled() == save, name);
+            QVERIFY2(win.enabled(name) == save, name);
         for (const char *name : {"Command3", "Command4", "Text1", "Text5", "Dt21"})
-            QVERIFY2(win.c(name)->isEnabled(), name);
+            QVERIFY2(win.enabled(name), name);
 
         // Without the Save right the boxes write nothing.
         win.click("Check3");
-        win.spin(Qt::Key_Up);
+        win.spin("UpDown1", Qt::Key_Up);
         QCOMPARE(row("SELECT CHK FROM Info WHERE SNO=?", {1}), QString(save ? "1" : "0"));
         QCOMPARE(row("SELECT Valu1 FROM Info WHERE SNO=?", {2}), QString(save ? "2" : "1"));
     }

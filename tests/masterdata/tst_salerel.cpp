@@ -9,7 +9,6 @@
 #include "NumberText.h"
 #include "Module1.h"
 #include "PrintSettings.h"
-#include "PrinterPort.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "TestSupport.h"
@@ -19,17 +18,13 @@
 #include "frmSaleRel.h"
 #include "rptMenuItems.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 #include <QClipboard>
 #include <atomic>
@@ -76,31 +71,6 @@ void addInvoice(int ordId, int tno, int wid, int sit, const QString &qt)
          {qt, ordId, tno, wid, sit, false, false});
 }
 
-// The rows of a query, each as its values' texts joined by "|".
-QStringList rows(const QString &sql, const Params &params = {})
-{
-    QStringList out;
-    RecordSet rs = Conn.query(sql, params);
-    while (rs.next()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            cells << rs.value(i).toText();
-        out << cells.join('|');
-    }
-    return out;
-}
-
-// A printer that only counts what it is given.
-class CountingPrinter : public Printer::Port {
-public:
-    CountingPrinter() { m_previous = Printer::setPort(this); }
-    ~CountingPrinter() override { Printer::setPort(m_previous); }
-    void print(const ReportLayout &) override { ++jobs; }
-    int jobs = 0;
-private:
-    Printer::Port *m_previous;
-};
-
 // Whether a picture button looks usable: its picture in colour. A disabled
 // one shows it grey and faint.
 bool looksEnabled(QPushButton *b)
@@ -121,9 +91,9 @@ void grantAll()
     CurRights.Sect6SV = CurRights.Sect6Edt = CurRights.Sect6Dlt = CurRights.Sect6Rpt = true;
 }
 
-// The master data window as the user meets it, with its controls by name.
-// Opening goes through the entry the main window and the launcher use.
-class Window {
+// The master data window as the user meets it. Opening goes through the
+// entry the main window and the launcher use.
+class Window : public WindowDriver {
 public:
     explicit Window(MasterPage page = MasterPage::Keep) { open(page); }
     ~Window()
@@ -142,34 +112,16 @@ public:
             qWarning("the master data window did not become active");
     }
 
-    template <class T = QWidget> T *c(const QString &name) const { return control<T>(&*w, name); }
-    QLineEdit *box(const QString &name) const { return c<QLineEdit>(name); }
-    QString text(const QString &name) const { return box(name)->text(); }
     QTabWidget *tabs() const { return c<QTabWidget>("SST"); }
     FlexGrid *list(int page) const { return c<FlexGrid>(PageLists[page]); }
     QPushButton *button(int page, Button b) const { return c<QPushButton>(PageButtons[page][b]); }
-    ComboBox *combo(const QString &name) const { return c<ComboBox>(name); }
-    QWidget *focus() const { return w->focusWidget(); }
 
     void page(int index)
     {
-        QTabBar *bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        choosePage("SST", index);
         QCOMPARE(tabs()->currentIndex(), index);
     }
-    void click(const QString &name) { QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton); }
-    void press(int page, Button b) { QTest::mouseClick(button(page, b), Qt::LeftButton); }
-
-    // Replaces a box's text by typing: into the box, to its end, erase, type.
-    void type(const QString &name, const QString &text)
-    {
-        QLineEdit *b = box(name);
-        QTest::mouseClick(b, Qt::LeftButton);
-        QTest::keyClick(b, Qt::Key_End);
-        for (int i = b->text().size(); i > 0; --i)
-            QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, text);
-    }
+    void press(int page, Button b) { click(PageButtons[page][b]); }
     // Entries "Name=text" typed in order; "Check1" alone clicks the box.
     void fill(const QStringList &entries)
     {
@@ -181,25 +133,12 @@ public:
                 type(e.left(eq), e.mid(eq + 1));
         }
     }
-    // Clicks a data row of a list (rows count from 1 under the header).
+    // Clicks a data row of a page's list (rows count from 1 under the header).
     void pick(int page, int row)
     {
-        FlexGrid *g = list(page);
-        const QRect r = g->visualRect(g->model()->index(row - 1, 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-        QCOMPARE(g->Row(), row);
+        clickRow(PageLists[page], row);
+        QCOMPARE(list(page)->Row(), row);
     }
-    // The data row of a list whose column `col` reads `text`; -1 when none.
-    int rowOf(int page, int col, const QString &text) const
-    {
-        FlexGrid *g = list(page);
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, col) == text)
-                return r;
-        return -1;
-    }
-
-    frmSaleRel *w = nullptr;
 };
 
 } // namespace
@@ -253,7 +192,7 @@ private slots:
 
             // A menu entry turns the open window to its page, and the
             // launcher then leaves it there.
-            frmSaleRel *first = win.w;
+            QWidget *first = win.w;
             win.open(MasterPage(page));
             QCOMPARE(win.w, first);
             QCOMPARE(win.tabs()->currentIndex(), page);
@@ -262,7 +201,7 @@ private slots:
             QCOMPARE(win.tabs()->currentIndex(), page);
 
             // Close frees the window; the next opening loads it afresh.
-            QPointer<frmSaleRel> closed = win.w;
+            QPointer<QWidget> closed = win.w;
             win.click("WanButton5");
             QVERIFY(!frmSaleRel::Current());
             QTRY_VERIFY(closed.isNull());
@@ -308,9 +247,7 @@ private slots:
         QCOMPARE(tabs->currentIndex(), int(MasterPage::MenuItems));
 
         // The toolbar key "Sale Rel" turns to "Category".
-        auto *m13 = md.TbMain->findChild<QToolButton *>("M13");
-        QVERIFY(m13);
-        QTest::mouseClick(m13, Qt::LeftButton);
+        WindowDriver(md.TbMain).click("M13");
         QCOMPARE(frmSaleRel::Current(), w.data());
         QCOMPARE(tabs->currentIndex(), int(MasterPage::Category));
         QCOMPARE(boxes.count(), 0);
@@ -347,7 +284,7 @@ private slots:
                 QCOMPARE(win.button(p, Delete)->isEnabled(), r[2]);
                 QVERIFY(win.button(p, New)->isEnabled());
             }
-            QCOMPARE(win.c<QPushButton>("WanButton2")->isEnabled(), r[3]);
+            QCOMPARE(win.enabled("WanButton2"), r[3]);
             // What is enabled looks it, what is not looks disabled.
             win.page(0);
             for (Button b : {Save, New, Delete, Edit})
@@ -355,7 +292,7 @@ private slots:
             win.page(5);
             QCOMPARE(looksEnabled(win.c<QPushButton>("WanButton2")), r[3]);
             QVERIFY(looksEnabled(win.c<QPushButton>("WanButton5")));
-            QVERIFY(win.c<QPushButton>("WanButton5")->isEnabled());
+            QVERIFY(win.enabled("WanButton5"));
             QCOMPARE(win.c<QPushButton>("WanButton16")->toolTip(), QStringLiteral("Update the selected record"));
         };
         check(rights);
@@ -399,13 +336,12 @@ private slots:
         QCOMPARE(win.text("Text4"), QString());
         QCOMPARE(win.text("Text22"), QString());
         QCOMPARE(win.text("Text17"), QString());
-        QVERIFY(!win.c<QCheckBox>("Check1")->isChecked());
-        QCOMPARE(win.c<QCheckBox>("Check1")->text(), QStringLiteral("No"));
-        QCOMPARE(win.combo("Combo2")->ListCount(), 2);
-        QCOMPARE(win.combo("Combo2")->List(1), QStringLiteral("1000      Cakes"));
-        QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1      Drinks"));
-        QCOMPARE(win.combo("Combo3")->ListCount(), 1);
-        QCOMPARE(win.combo("Combo3")->Text(), QStringLiteral("0   No Reference"));
+        QVERIFY(!win.checked("Check1"));
+        QCOMPARE(win.text("Check1"), QStringLiteral("No"));
+        QCOMPARE(win.items("Combo2"), (QStringList{"1      Drinks", "1000      Cakes"}));
+        QCOMPARE(win.text("Combo2"), QStringLiteral("1      Drinks"));
+        QCOMPARE(win.items("Combo3"), QStringList{"0   No Reference"});
+        QCOMPARE(win.text("Combo3"), QStringLiteral("0   No Reference"));
 
         // The lists: headers, widths and alignments.
         const QList<QStringList> headers{
@@ -455,8 +391,8 @@ private slots:
             QCOMPARE(win.text(KeyBoxes[p]), QStringLiteral("1"));
             QCOMPARE(win.list(p)->Rows(), p == 3 ? 2 : 1); // table 0 stands for take-away
         }
-        QCOMPARE(win.combo("Combo2")->ListCount(), 0);
-        QCOMPARE(win.combo("Combo2")->Text(), QString());
+        QVERIFY(win.items("Combo2").isEmpty());
+        QCOMPARE(win.text("Combo2"), QString());
 
         // Edit and Delete on an empty list do nothing.
         win.fill({"Text17=X1", "Text18=Nothing"});
@@ -467,9 +403,9 @@ private slots:
 
         // New with no category leaves the category combo empty.
         win.press(5, New);
-        QCOMPARE(win.combo("Combo2")->Text(), QString());
+        QCOMPARE(win.text("Combo2"), QString());
         QCOMPARE(win.text("Text20"), QStringLiteral("0"));
-        QCOMPARE(win.focus(), win.box("Text17"));
+        QCOMPARE(win.focused(), win.c<QLineEdit>("Text17"));
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -553,7 +489,7 @@ private slots:
         QCOMPARE(boxes.last().title, title);
         QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
         QCOMPARE(boxes.last().buttons, Msg::Buttons::OK);
-        QCOMPARE(win.focus(), win.c(focus));
+        QCOMPARE(win.focused(), win.c(focus));
         QCOMPARE(CountRows(tables[page], "1=1"), before);
     }
 
@@ -635,9 +571,9 @@ private slots:
         win.fill(entries);
         win.press(page, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows(stored + " ORDER BY 1"), first);
+        QCOMPARE(queryRows(Conn, stored + " ORDER BY 1"), first);
         const int listed = win.list(page)->Rows();
-        QVERIFY(win.rowOf(page, 1, key) > 0);
+        QVERIFY(win.gridColumn(PageLists[page], 1).contains(key));
         QCOMPARE(win.text(KeyBoxes[page]), key); // the boxes keep what they show
         for (const QString &e : shown) {
             const int eq = e.indexOf('=');
@@ -648,7 +584,7 @@ private slots:
         win.fill(change);
         win.press(page, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows(stored + " ORDER BY 1"), second);
+        QCOMPARE(queryRows(Conn, stored + " ORDER BY 1"), second);
         QCOMPARE(win.list(page)->Rows(), listed);
 
         // New proposes the next key and empties the boxes.
@@ -657,9 +593,9 @@ private slots:
             const int eq = e.indexOf('=');
             QCOMPARE(win.text(e.left(eq)), e.mid(eq + 1));
         }
-        QCOMPARE(win.focus(), win.c(newFocus));
+        QCOMPARE(win.focused(), win.c(newFocus));
         if (page == 5)
-            QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1      Drinks"));
+            QCOMPARE(win.text("Combo2"), QStringLiteral("1      Drinks"));
     }
 
     void orderTypeRateAndDiscount()
@@ -669,32 +605,26 @@ private slots:
         exec("INSERT INTO Orders VALUES (?,?,?,?,?)", {2, "Take Away", false, Decimal(7), Decimal(0)});
         ScriptedMessageBoxes boxes;
         Window win(MasterPage::OrderTypes);
-        auto *check = win.c<QCheckBox>("Check1");
-        auto *rate = win.c<QAbstractSpinBox>("UpDown1");
-        auto *discount = win.c<QAbstractSpinBox>("UpDown2");
-        QVERIFY(!rate->isEnabled());
-        QVERIFY(discount->isEnabled());
+        QVERIFY(!win.enabled("UpDown1"));
+        QVERIFY(win.enabled("UpDown2"));
 
         // The spinners write their boxes, within their ranges.
         win.click("Check1");
-        QVERIFY(rate->isEnabled());
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(rate, Qt::Key_Up);
+        QVERIFY(win.enabled("UpDown1"));
+        win.spin("UpDown1", Qt::Key_Up, 3);
         QCOMPARE(win.text("Text4"), QStringLiteral("3"));
-        QTest::keyClick(rate, Qt::Key_Down);
+        win.spin("UpDown1", Qt::Key_Down);
         QCOMPARE(win.text("Text4"), QStringLiteral("2"));
-        for (int i = 0; i < 70; ++i)
-            QTest::keyClick(rate, Qt::Key_Up);
+        win.spin("UpDown1", Qt::Key_Up, 70);
         QCOMPARE(win.text("Text4"), QStringLiteral("60"));
-        for (int i = 0; i < 110; ++i)
-            QTest::keyClick(discount, Qt::Key_Up);
+        win.spin("UpDown2", Qt::Key_Up, 110);
         QCOMPARE(win.text("Text22"), QStringLiteral("100"));
-        QVERIFY(win.box("Text4")->isReadOnly());
+        QVERIFY(win.c<QLineEdit>("Text4")->isReadOnly());
 
         // Unticking sets the rate to 0, whatever the spinner showed.
         win.click("Check1");
-        QVERIFY(!check->isChecked());
-        QVERIFY(!rate->isEnabled());
+        QVERIFY(!win.checked("Check1"));
+        QVERIFY(!win.enabled("UpDown1"));
         QCOMPARE(win.text("Text4"), QStringLiteral("0"));
 
         // Ticked again with the rate at 0: saved with a rate of 0.
@@ -702,23 +632,23 @@ private slots:
         win.type("Text5", "Delivery");
         win.press(1, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT OrderType, STS, STSValue, Disc FROM Orders WHERE OrdID=3"),
+        QCOMPARE(queryRows(Conn, "SELECT OrderType, STS, STSValue, Disc FROM Orders WHERE OrdID=3"),
                  QStringList{"Delivery|True|0|100"});
 
         // Edit copies the box first, then the stored rate.
         win.pick(1, 1);
         win.press(1, Edit);
-        QVERIFY(check->isChecked());
+        QVERIFY(win.checked("Check1"));
         QCOMPARE(win.text("Text6"), QStringLiteral("1"));
         QCOMPARE(win.text("Text4"), QStringLiteral("16"));
         QCOMPARE(win.text("Text22"), QStringLiteral("5"));
         win.pick(1, 2);
         win.press(1, Edit);
-        QVERIFY(!check->isChecked());
+        QVERIFY(!win.checked("Check1"));
         QCOMPARE(win.text("Text4"), QStringLiteral("7"));
         QCOMPARE(win.text("Text5"), QStringLiteral("Take Away"));
         // Edit reads nothing and moves nothing: the focus stays on its button.
-        QCOMPARE(win.focus(), win.button(1, Edit));
+        QCOMPARE(win.focused(), win.button(1, Edit));
         QCOMPARE(win.tabs()->currentIndex(), 1);
     }
 
@@ -733,7 +663,7 @@ private slots:
         addItem(2, "CAKE", "Cake", 100, 150, 2);
         ScriptedMessageBoxes boxes;
         Window win(MasterPage::MenuItems);
-        QVERIFY(win.focus() != win.box("Text18"));
+        QVERIFY(win.focused() != win.c<QLineEdit>("Text18"));
 
         // Edit copies the row; the combos show the key and name.
         win.pick(5, 1);
@@ -743,21 +673,21 @@ private slots:
         QCOMPARE(win.text("Text18"), QStringLiteral("Tea"));
         QCOMPARE(win.text("Text20"), QStringLiteral("40"));
         QCOMPARE(win.text("Text21"), QStringLiteral("60"));
-        QCOMPARE(win.combo("Combo2")->Text(), QStringLiteral("1   Drinks"));
-        QCOMPARE(win.combo("Combo3")->Text(), QStringLiteral("0   0"));
+        QCOMPARE(win.text("Combo2"), QStringLiteral("1   Drinks"));
+        QCOMPARE(win.text("Combo3"), QStringLiteral("0   0"));
 
         // Same code: the item is updated.
         win.type("Text18", "Green Tea");
         win.press(5, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT SNO, MCode, MName, Cost, SPrice, CTID FROM MenuItem ORDER BY SNO"),
+        QCOMPARE(queryRows(Conn, "SELECT SNO, MCode, MName, Cost, SPrice, CTID FROM MenuItem ORDER BY SNO"),
                  (QStringList{"1|TEA|Green Tea|40|60|1", "2|CAKE|Cake|100|150|2"}));
 
         // A free code: a new item under the next number; the old one stays.
         win.type("Text17", "GTEA");
         win.press(5, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT SNO, MCode, MName, CTID FROM MenuItem ORDER BY SNO"),
+        QCOMPARE(queryRows(Conn, "SELECT SNO, MCode, MName, CTID FROM MenuItem ORDER BY SNO"),
                  (QStringList{"1|TEA|Green Tea|1", "2|CAKE|Cake|2", "3|GTEA|Green Tea|1"}));
         QCOMPARE(win.text("Text16"), QStringLiteral("3"));
         QCOMPARE(win.list(5)->Rows(), 4);
@@ -769,7 +699,7 @@ private slots:
         win.press(5, Save);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("Item with the code : gtea already exist. Try another code please."));
-        QCOMPARE(rows("SELECT MCode FROM MenuItem WHERE SNO=2"), QStringList{"CAKE"});
+        QCOMPARE(queryRows(Conn, "SELECT MCode FROM MenuItem WHERE SNO=2"), QStringList{"CAKE"});
     }
 
     void categoryKeysAboveThreeDigits()
@@ -781,12 +711,12 @@ private slots:
         QCOMPARE(win.text("Text1"), QStringLiteral("1000"));
         win.type("Text3", "Cakes");
         win.press(0, Save);
-        QCOMPARE(rows("SELECT CTID, CategName FROM MCategory ORDER BY CTID"),
+        QCOMPARE(queryRows(Conn, "SELECT CTID, CategName FROM MCategory ORDER BY CTID"),
                  (QStringList{"999|Drinks", "1000|Cakes"}));
         // The menu items page offers the new category at once.
-        QCOMPARE(win.combo("Combo2")->ListCount(), 2);
+        QCOMPARE(win.items("Combo2").size(), 2);
         win.page(5);
-        auto *combo = win.combo("Combo2");
+        auto *combo = win.c<ComboBox>("Combo2");
         combo->showPopup();
         QTest::keyClick(combo->view(), Qt::Key_Down);
         QTest::keyClick(combo->view(), Qt::Key_Return);
@@ -794,21 +724,21 @@ private slots:
         win.fill({"Text17=CHOC", "Text18=Chocolate cake", "Text20=200", "Text21=250"});
         win.press(5, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT CTID, StockID FROM MenuItem WHERE MCode=?", {"choc"}), QStringList{"1000|0"});
+        QCOMPARE(queryRows(Conn, "SELECT CTID, StockID FROM MenuItem WHERE MCode=?", {"choc"}), QStringList{"1000|0"});
         // Edit gives the combo "1000   Cakes", and Save keeps category 1000.
         win.pick(5, 1);
         win.press(5, Edit);
         QCOMPARE(combo->Text(), QStringLiteral("1000   Cakes"));
         win.type("Text21", "260");
         win.press(5, Save);
-        QCOMPARE(rows("SELECT CTID, SPrice FROM MenuItem WHERE MCode=?", {"CHOC"}), QStringList{"1000|260"});
+        QCOMPARE(queryRows(Conn, "SELECT CTID, SPrice FROM MenuItem WHERE MCode=?", {"CHOC"}), QStringList{"1000|260"});
 
         // Deleting the unused category takes it out of the combo too.
         win.page(0);
         win.pick(0, 1);
         boxes.answerNext(Msg::Answer::Yes);
         win.press(0, Delete);
-        QCOMPARE(rows("SELECT CTID FROM MCategory"), QStringList{"1000"});
+        QCOMPARE(queryRows(Conn, "SELECT CTID FROM MCategory"), QStringList{"1000"});
         QCOMPARE(combo->ListCount(), 1);
         QCOMPARE(combo->Text(), QStringLiteral("1000      Cakes"));
     }
@@ -828,15 +758,15 @@ private slots:
         QCOMPARE(win.text("Text21"), QStringLiteral("1234567890"));
         win.type("Text17", "ABCDEFGHIJKL");
         QCOMPARE(win.text("Text17"), QStringLiteral("ABCDEFGHIJ"));
-        QVERIFY(win.box("Text16")->isReadOnly());
+        QVERIFY(win.c<QLineEdit>("Text16")->isReadOnly());
 
         // Gaining the focus selects a price's whole text.
-        QTest::mouseClick(win.box("Text20"), Qt::LeftButton);
-        QTRY_COMPARE(win.box("Text20")->selectedText(), QStringLiteral("1253"));
+        win.click("Text20");
+        QTRY_COMPARE(win.c<QLineEdit>("Text20")->selectedText(), QStringLiteral("1253"));
 
         // A key typed into a combo box does nothing.
         for (const char *name : {"Combo2", "Combo3"}) {
-            ComboBox *c = win.combo(name);
+            ComboBox *c = win.c<ComboBox>(name);
             const QString before = c->Text();
             QTest::keyClicks(c, "Fx9 ");
             QTest::keyClicks(c->lineEdit(), "Fx9 ");
@@ -846,22 +776,22 @@ private slots:
         // On the category page Enter goes from the remarks to the name and
         // from the name to Save; other boxes ignore it.
         win.page(0);
-        QTest::mouseClick(win.box("Text2"), Qt::LeftButton);
-        QTest::keyClick(win.box("Text2"), Qt::Key_Return);
-        QCOMPARE(win.focus(), win.box("Text3"));
-        QTest::keyClicks(win.box("Text3"), "Snacks");
-        QTest::keyClick(win.box("Text3"), Qt::Key_Return);
-        QCOMPARE(win.focus(), win.button(0, Save));
+        win.click("Text2");
+        win.enter("Text2");
+        QCOMPARE(win.focusName(), QStringLiteral("Text3"));
+        typeKeys(win.c("Text3"), "Snacks");
+        win.enter("Text3");
+        QCOMPARE(win.focused(), win.button(0, Save));
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(CountRows("MCategory", "1=1"), 2);
         // Enter again presses Save.
-        QTest::keyClick(win.button(0, Save), Qt::Key_Return);
+        win.enter(PageButtons[0][Save]);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory WHERE CTID=3"), QStringList{"3|Snacks|.."});
+        QCOMPARE(queryRows(Conn, "SELECT CTID, CategName, Remarks FROM MCategory WHERE CTID=3"), QStringList{"3|Snacks|.."});
         win.page(4);
-        QTest::mouseClick(win.box("Text14"), Qt::LeftButton);
-        QTest::keyClick(win.box("Text14"), Qt::Key_Return);
-        QCOMPARE(win.focus(), win.box("Text14"));
+        win.click("Text14");
+        win.enter("Text14");
+        QCOMPARE(win.focusName(), QStringLiteral("Text14"));
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -885,7 +815,7 @@ private slots:
         win.button(4, Save)->setFocus();
         QVERIFY(pressFocusedButton(Qt::Key(key)));
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Omar|0300"});
+        QCOMPARE(queryRows(Conn, "SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Omar|0300"});
 
         for (Button b : {Save, New, Delete, Edit}) {
             const qint64 picture = win.button(0, b)->icon().cacheKey();
@@ -1017,12 +947,12 @@ private slots:
         win.fill(entries);
         win.press(page, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows(stored), expected);
+        QCOMPARE(queryRows(Conn, stored), expected);
         QCOMPARE(win.text(KeyBoxes[page]), QStringLiteral("2"));
         // Saving again updates our own row, not theirs.
         win.press(page, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows(stored), expected);
+        QCOMPARE(queryRows(Conn, stored), expected);
     }
 
     // The category key shown is a forecast too: the category takes the key
@@ -1042,13 +972,13 @@ private slots:
         win.press(0, Save);
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(win.text("Text1"), QStringLiteral("2"));
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+        QCOMPARE(queryRows(Conn, "SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
                  (QStringList{"1|Drinks|theirs", "2|Food|.."}));
         // Saving again updates our category.
         win.type("Text2", "hot");
         win.press(0, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
+        QCOMPARE(queryRows(Conn, "SELECT CTID, CategName, Remarks FROM MCategory ORDER BY CTID"),
                  (QStringList{"1|Drinks|theirs", "2|Food|hot"}));
     }
 
@@ -1101,7 +1031,7 @@ private slots:
         QCOMPARE(boxes.count(), message.isEmpty() ? 1 : 2);
         if (!message.isEmpty())
             QCOMPARE(boxes.last().text, message);
-        QCOMPARE(rows(stored), expected);
+        QCOMPARE(queryRows(Conn, stored), expected);
     }
 
     void databaseFailureIsReported()
@@ -1148,12 +1078,12 @@ private slots:
         }
         ScriptedMessageBoxes boxes;
         // Printing directly is for invoices: the menu list always shows on screen.
-        CountingPrinter printer;
+        RecordingPrinter printer;
         PrintSettings::setDirect(true);
         Window win(MasterPage::MenuItems);
         win.click("WanButton2");
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(printer.jobs, 0);
+        QCOMPARE(printer.jobs.size(), 0);
 
         ReportLayout &r = rptMenuItems();
         ReportPreview *preview = ReportPreview::find(r);
@@ -1169,18 +1099,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(renderer.writePdf(dir.filePath("menu.pdf")));
         QStringList detail, header;
-        QList<QStringList> lines;
-        for (const DrawnItem &d : renderer.drawn()) {
-            if (d.section == SectionKind::Detail && d.kind == ItemKind::TextBox) {
-                while (lines.size() <= d.row)
-                    lines << QStringList();
-                lines[d.row] << d.text;
-            } else if (d.section == SectionKind::ReportHeader && d.kind == ItemKind::Label) {
+        for (const QStringList &line : detailTexts(renderer.drawn()))
+            detail << line.join('|');
+        for (const DrawnItem &d : renderer.drawn())
+            if (d.section == SectionKind::ReportHeader && d.kind == ItemKind::Label)
                 header << d.text;
-            }
-        }
-        for (const QStringList &l : lines)
-            detail << l.join('|');
         const QStringList expected = items ? QStringList{"ZZZ|Apple Juice|120|180|Drinks",
                                                          "AAA|Zinger Burger|300|450|Food",
                                                          "BBB|Brownie|150|150|Food"}
@@ -1200,8 +1123,7 @@ private slots:
         ScriptedMessageBoxes boxes;
         Window win;
         win.fill({"Text5=Dine In", "Check1"});
-        for (int i = 0; i < 16; ++i)
-            QTest::keyClick(win.c<QAbstractSpinBox>("UpDown1"), Qt::Key_Up);
+        win.spin("UpDown1", Qt::Key_Up, 16);
         win.press(1, Save);
         win.press(1, New);
         win.fill({"Text5=Take Away"});
@@ -1227,13 +1149,13 @@ private slots:
         win.click("WanButton2");
         QCOMPARE(boxes.count(), 0);
 
-        QCOMPARE(rows("SELECT OrdID, OrderType, STS, STSValue, Disc FROM Orders ORDER BY OrdID"),
+        QCOMPARE(queryRows(Conn, "SELECT OrdID, OrderType, STS, STSValue, Disc FROM Orders ORDER BY OrdID"),
                  (QStringList{"1|Dine In|True|16|0", "2|Take Away|False|0|0"}));
-        QCOMPARE(rows("SELECT SIT, ShiftName FROM Shifts ORDER BY SIT"), (QStringList{"1|Morning", "2|Evening"}));
-        QCOMPARE(rows("SELECT TNO, Tablename FROM Tables ORDER BY TNO"), (QStringList{"0|Take Away", "1|Table 1"}));
-        QCOMPARE(rows("SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Ali|0300"});
-        QCOMPARE(rows("SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|.."});
-        QCOMPARE(rows("SELECT SNO, MCode, MName, Cost, SPrice, CTID, StockID FROM MenuItem"),
+        QCOMPARE(queryRows(Conn, "SELECT SIT, ShiftName FROM Shifts ORDER BY SIT"), (QStringList{"1|Morning", "2|Evening"}));
+        QCOMPARE(queryRows(Conn, "SELECT TNO, Tablename FROM Tables ORDER BY TNO"), (QStringList{"0|Take Away", "1|Table 1"}));
+        QCOMPARE(queryRows(Conn, "SELECT WID, WaiterName, ContactNo FROM Waiters"), QStringList{"1|Ali|0300"});
+        QCOMPARE(queryRows(Conn, "SELECT CTID, CategName, Remarks FROM MCategory"), QStringList{"1|Drinks|.."});
+        QCOMPARE(queryRows(Conn, "SELECT SNO, MCode, MName, Cost, SPrice, CTID, StockID FROM MenuItem"),
                  QStringList{"1|TEA|Tea|40|60|1|0"});
         QCOMPARE(win.list(5)->Rows(), 2);
         ReportPreview *preview = ReportPreview::find(rptMenuItems());
@@ -1269,13 +1191,12 @@ private slots:
         Window win(MasterPage::MenuItems);
         win.fill({"Text17=TEA", "Text18=Tea"});
         for (const char *price : {"Text20", "Text21"}) {
-            QLineEdit *b = win.box(price);
-            QTest::mouseClick(b, Qt::LeftButton);
-            QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(b, Qt::Key_Delete);
+            win.click(price);
+            win.key(price, Qt::Key_A, Qt::ControlModifier);
+            win.key(price, Qt::Key_Delete);
         }
-        QLineEdit *b = win.box(box);
-        QTest::mouseClick(b, Qt::LeftButton);
+        QLineEdit *b = win.c<QLineEdit>(box);
+        win.click(box);
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(b->text(), shown);
@@ -1291,7 +1212,7 @@ private slots:
             QCOMPARE(CountRows("MenuItem", "1=1"), 0);
         } else {
             QCOMPARE(boxes.count(), 0);
-            QCOMPARE(rows("SELECT Cost, SPrice FROM MenuItem"),
+            QCOMPARE(queryRows(Conn, "SELECT Cost, SPrice FROM MenuItem"),
                      QStringList{box == "Text20" ? "150150|999999999" : "100|150150"});
         }
     }
@@ -1305,16 +1226,16 @@ private slots:
         ScriptedMessageBoxes boxes;
         Window win(MasterPage::MenuItems);
         win.fill({"Text17=TEA", "Text18=Tea", "Text20=40"});
-        win.box("Text21")->setText("60abc");
+        win.c<QLineEdit>("Text21")->setText("60abc");
         win.press(5, Save);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("Type the amount in digits only, please."));
-        QCOMPARE(win.focus(), win.box("Text21"));
+        QCOMPARE(win.focused(), win.c<QLineEdit>("Text21"));
         QCOMPARE(CountRows("MenuItem", "1=1"), 0);
         win.type("Text21", "60");
         win.press(5, Save);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(rows("SELECT Cost, SPrice FROM MenuItem"), QStringList{"40|60"});
+        QCOMPARE(queryRows(Conn, "SELECT Cost, SPrice FROM MenuItem"), QStringList{"40|60"});
     }
 
     // Codes and times are limited to ten characters as a person counts them.
@@ -1325,8 +1246,8 @@ private slots:
         ScriptedMessageBoxes boxes;
         Window win(MasterPage::MenuItems);
         const QString code = QStringLiteral("Cafe\u0301\U0001F375CRE\u0300ME"); // ten as seen
-        QLineEdit *b = win.box("Text17");
-        QTest::mouseClick(b, Qt::LeftButton);
+        QLineEdit *b = win.c<QLineEdit>("Text17");
+        win.click("Text17");
         QGuiApplication::clipboard()->setText(code);
         QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(b->text(), code);
@@ -1335,7 +1256,7 @@ private slots:
         win.fill({"Text18=Coffee", "Text20=1", "Text21=2"});
         win.press(5, Save);
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(rows("SELECT MCode FROM MenuItem"), QStringList{code});
+        QCOMPARE(queryRows(Conn, "SELECT MCode FROM MenuItem"), QStringList{code});
     }
 
     // Control characters never reach the database, on any page.
@@ -1370,11 +1291,11 @@ private slots:
         ScriptedMessageBoxes boxes;
         Window win{MasterPage(page)};
         win.fill(entries);
-        win.box(box)->setText(text); // as a paste or a drop may put it there
+        win.c<QLineEdit>(box)->setText(text); // as a paste or a drop may put it there
         win.press(page, Save);
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.last().text.contains("cannot be stored"), qPrintable(boxes.last().text));
-        QCOMPARE(win.focus(), win.box(box));
+        QCOMPARE(win.focused(), win.c<QLineEdit>(box));
         QCOMPARE(CountRows(table, "1=1"), before);
     }
 

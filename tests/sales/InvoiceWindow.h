@@ -92,7 +92,6 @@ public:
         return out;
     }
     QColor base(const QString &name) const { return c(name)->palette().color(QPalette::Base); }
-    bool enabled(const QString &name) const { return c(name)->isEnabled(); }
 
     TestSupport::ScriptedMessageBoxes boxes;
 };

@@ -65,7 +65,7 @@ void add(const Inv &i)
 
 // The sale report window as the user meets it, opened through the entry
 // the launcher and the main window use.
-class Window {
+class Window : public WindowDriver {
 public:
     Window()
     {
@@ -79,26 +79,15 @@ public:
         delete frmCashSale::Current();
         ReportPreview::hideFor(rptcashSale());
     }
-    template <class T = QWidget> T *c(const QString &name) const { return control<T>(w, name); }
-    QPushButton *button(const QString &name) const { return c<QPushButton>(name); }
     FlexGrid *list() const { return c<FlexGrid>("MSM"); }
-    QString summary() const { return c<QLabel>("Label4")->text(); }
+    QString summary() const { return text("Label4"); }
     void range(const QDate &from, const QDate &to)
     {
         c<QDateEdit>("Dt1")->setDate(from);
         c<QDateEdit>("Dt2")->setDate(to);
     }
-    void click(const QString &name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     // The listed invoice numbers, top to bottom.
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int r = 1; r < list()->Rows(); ++r)
-            out << list()->TextMatrix(r, 1);
-        return out;
-    }
-
-    frmCashSale *w = nullptr;
+    QStringList listed() const { return gridColumn("MSM", 1); }
 };
 
 QString summaryLine(int records, int t, int d, int s, int x, int r)
@@ -150,12 +139,13 @@ private slots:
         QVERIFY(frame);
         QCOMPARE(frame->mdiArea(), md.findChild<QMdiArea *>());
         QVERIFY(frame->isMaximized());
-        QVERIFY(control<QLabel>(w, "Label4")->text().isEmpty()); // nothing listed before "Show List"
+        WindowDriver d(w);
+        QVERIFY(d.text("Label4").isEmpty()); // nothing listed before "Show List"
 
         md.findChild<QAction *>("mnuCashS")->trigger();
         QCOMPARE(frmCashSale::Current(), w.data());
 
-        QTest::mouseClick(control<QPushButton>(w, "WB5"), Qt::LeftButton);
+        d.click("WB5");
         QVERIFY(!frmCashSale::Current());
         QTRY_VERIFY(w.isNull());
         md.findChild<QAction *>("mnuCashS")->trigger();
@@ -179,9 +169,9 @@ private slots:
         FreshDatabase db;
         grant(account);
         Window win;
-        QCOMPARE(win.button("WB1")->isEnabled(), account);
-        QCOMPARE(win.button("WB2")->isEnabled(), account);
-        QVERIFY(win.button("WB5")->isEnabled());
+        QCOMPARE(win.enabled("WB1"), account);
+        QCOMPARE(win.enabled("WB2"), account);
+        QVERIFY(win.enabled("WB5"));
         QCOMPARE(win.c<QDateEdit>("Dt1")->date(), Today);
         QCOMPARE(win.c<QDateEdit>("Dt2")->date(), Today);
         QCOMPARE(win.c<QDateEdit>("Dt1")->text(), QString("14-Dec-2026"));
@@ -245,15 +235,9 @@ private slots:
 
         FlexGrid *g = win.list();
         QCOMPARE(win.listed(), QStringList({"5", "3", "2"}));
-        QStringList heads;
-        for (int c = 0; c < g->Cols(); ++c)
-            heads << g->TextMatrix(0, c);
-        QCOMPARE(heads, QStringList({"S.NO", "InvNo", "Dated", "InvTime", "QTNo", "Orders", "TableN", "Waiter", "Total",
+        QCOMPARE(gridHeader(win, "MSM"), QStringList({"S.NO", "InvNo", "Dated", "InvTime", "QTNo", "Orders", "TableN", "Waiter", "Total",
                                      "STS", "SrCh", "Disc", "Rec", "Locked", "Cancelled", "ShiftName"}));
-        QList<int> widths;
-        for (int c = 0; c < g->Cols(); ++c)
-            widths << g->ColWidth(c);
-        QCOMPARE(widths, QList<int>({0, 510, 1170, 1185, 855, 1095, 1635, 1200, 900, 1005, 900, 810, 810, 0, 0, 0}));
+        QCOMPARE(gridWidths(win, "MSM"), QList<int>({0, 510, 1170, 1185, 855, 1095, 1635, 1200, 900, 1005, 900, 810, 810, 0, 0, 0}));
         QCOMPARE(g->ColAlignment(6), FlexGrid::Align::Left);
         const int open = 2; // invoice 3
         QCOMPARE(g->TextMatrix(open, 6), QString("Table 3"));

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace TestSupport;
 using namespace SalesFixture;
@@ -154,9 +153,7 @@ private slots:
         QTest::mouseClick(launcher->Boton2, Qt::LeftButton);
         QCOMPARE(frmInv::Current(), w.data());
         QCOMPARE(md.mdiArea->activeSubWindow()->widget(), w.data());
-        auto *m3 = md.TbMain->findChild<QToolButton *>("M3");
-        QVERIFY(m3);
-        QTest::mouseClick(m3, Qt::LeftButton);
+        WindowDriver(md.TbMain).click("M3");
         QCOMPARE(md.mdiArea->activeSubWindow()->widget(), w.data());
         QCOMPARE(boxes.count(), 0);
 

@@ -4,7 +4,6 @@
 
 #include "InvoiceWindow.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -13,17 +12,6 @@ using namespace SalesFixture;
 using namespace InvoiceTest;
 
 namespace {
-
-// Chooses the entry of a list box with that text, as a click does.
-void choose(Window &win, const QString &list, const QString &text)
-{
-    auto *l = win.c<QListWidget>(list);
-    const QList<QListWidgetItem *> found = l->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(list + ": no entry " + text));
-    const QRect r = l->visualItemRect(found.first());
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(l->currentItem(), found.first());
-}
 
 QString held(int table, int invNo)
 {
@@ -59,7 +47,7 @@ private slots:
         const int window = addInvoice({.table = 1, .qt = "d"});
         Window win;
         QCOMPARE(win.text("Check1"), QStringLiteral("All "));
-        QVERIFY(!win.c<QCheckBox>("Check1")->isChecked());
+        QVERIFY(!win.checked("Check1"));
         // Today's open orders, newest first; take-away with table 0.
         QCOMPARE(win.items("List4"), (QStringList{held(1, window), held(0, away)}));
         QCOMPARE(win.items("List2"), (QStringList{"1", "3"}));
@@ -135,7 +123,7 @@ private slots:
         addLine(big, 1, "J1", "JUICE", 1, 120);
         Window win;
         QCOMPARE(win.items("List4"), QStringList{held(3, big)});
-        choose(win, "List4", held(3, big));
+        QVERIFY(win.chooseItem("List4", held(3, big)));
         QCOMPARE(win.text("Text1"), QStringLiteral("123456789"));
         QCOMPARE(win.lines(), QStringList{"1|J1|JUICE|1|120|120|True"});
     }
@@ -166,8 +154,8 @@ private slots:
         for (int t : tables)
             numbers << addInvoice({.table = t, .qt = QString("q%1").arg(numbers.size())});
         Window win;
-        choose(win, "List2", from);
-        choose(win, "List3", to);
+        QVERIFY(win.chooseItem("List2", from));
+        QVERIFY(win.chooseItem("List3", to));
         win.answer(Msg::Answer::No);
         win.click("WB2");
         QCOMPARE(win.boxes.last().text, QStringLiteral("Do you want to swap these tables?"));
@@ -175,8 +163,8 @@ private slots:
         QCOMPARE(win.boxes.last().icon, Msg::Icon::Question);
         QCOMPARE(win.boxes.last().defaultButton, Msg::Answer::Yes);
         QCOMPARE(tablesOf(numbers), tables);
-        choose(win, "List2", from);
-        choose(win, "List3", to);
+        QVERIFY(win.chooseItem("List2", from));
+        QVERIFY(win.chooseItem("List3", to));
         win.answer(Msg::Answer::Yes);
         win.click("WB2");
         QCOMPARE(tablesOf(numbers), after);
@@ -193,13 +181,13 @@ private slots:
         Window win;
         // Nothing chosen, or only one side: nothing asked, nothing moved.
         win.click("WB2");
-        choose(win, "List3", "2");
+        QVERIFY(win.chooseItem("List3", "2"));
         win.click("WB2");
         win.c<QListWidget>("List3")->clearSelection();
-        choose(win, "List2", "1");
+        QVERIFY(win.chooseItem("List2", "1"));
         win.click("WB2");
         // The same table in both lists.
-        choose(win, "List3", "1");
+        QVERIFY(win.chooseItem("List3", "1"));
         win.click("WB2");
         QCOMPARE(win.boxes.count(), 0);
         QCOMPARE(tablesOf({a, b}), (QList<int>{1, 2}));
@@ -213,8 +201,8 @@ private slots:
         Window win;
         win.inv()->EditInvoice(mine);
         QCOMPARE(win.text("Text3"), QStringLiteral("1"));
-        choose(win, "List2", "1");
-        choose(win, "List3", "3");
+        QVERIFY(win.chooseItem("List2", "1"));
+        QVERIFY(win.chooseItem("List3", "3"));
         win.answer(Msg::Answer::Yes);
         win.click("WB2");
         QCOMPARE(tablesOf({mine}), QList<int>{3});

@@ -29,13 +29,6 @@ void addInvoice(int invNo, const char *ntotal, const char *stax = "0", const cha
                cancelled, locked});
 }
 
-void addLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net)
-{
-    Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
-              {invNo, sno, QString("M%1").arg(sno), name, Decimal(0), Decimal::fromString(rate), qty,
-               Decimal::fromString(net)});
-}
-
 // The texts of the header's value labels, in the order Label24 to Label29.
 QStringList headerValues(const std::vector<DrawnItem> &drawn)
 {
@@ -106,7 +99,7 @@ private slots:
         QFETCH(QStringList, expected);
         FreshDatabase db;
         addInvoice(1234567, "100");
-        addLine(1234567, 1, "Tea", 1, "100", "100");
+        addInvoiceLine(1234567, 1, "Tea", 1, "100", "100");
         RecordingPrinter printer;
         PrintSettings::setLaser(laser);
 
@@ -160,7 +153,7 @@ private slots:
         // into the next print.
         addInvoice(1, "10", "1", "2", "3");
         addInvoice(2, qPrintable(amounts[0]), qPrintable(amounts[1]), qPrintable(amounts[2]), qPrintable(amounts[3]));
-        addLine(2, 1, "Tea", 1, "10", "10");
+        addInvoiceLine(2, 1, "Tea", 1, "10", "10");
         RecordingPrinter printer;
         for (bool laser : {true, false}) {
             PrintSettings::setLaser(laser);
@@ -191,8 +184,8 @@ private slots:
     {
         FreshDatabase db;
         addInvoice(5, "999", "0", "0", "0", true, false); // cancelled: a reprint still works
-        addLine(5, 1, "Grilled Fish & Chips Platter", 2, "1250.50", "2501.00");
-        addLine(5, 2, "Tea", 12, "40", "480");
+        addInvoiceLine(5, 1, "Grilled Fish & Chips Platter", 2, "1250.50", "2501.00");
+        addInvoiceLine(5, 2, "Tea", 12, "40", "480");
         RecordingPrinter printer;
 
         PrintInvoice(5, LogRow);
@@ -235,7 +228,7 @@ private slots:
         QFETCH(bool, direct);
         FreshDatabase db;
         addInvoice(7, "12");
-        addLine(7, 1, "Tea", 1, "12", "12");
+        addInvoiceLine(7, 1, "Tea", 1, "12", "12");
         RecordingPrinter printer;
         PrintSettings::setLaser(laser);
         PrintSettings::setDirect(direct);
@@ -263,7 +256,7 @@ private slots:
     void noInvoiceRow()
     {
         FreshDatabase db;
-        addLine(8, 1, "Tea", 1, "12", "12"); // lines without their header
+        addInvoiceLine(8, 1, "Tea", 1, "12", "12"); // lines without their header
         ScriptedMessageBoxes boxes;
         RecordingPrinter printer;
         for (bool direct : {true, false}) {
@@ -294,7 +287,7 @@ private slots:
         {
             Transaction tx(Conn);
             for (int i = 1; i <= 1000; ++i)
-                addLine(10, i, QString("Item %1").arg(i), 1, "1", "1");
+                addInvoiceLine(10, i, QString("Item %1").arg(i), 1, "1", "1");
             tx.commit();
         }
         RecordingPrinter printer;

@@ -15,7 +15,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace TestSupport;
 using InvoiceTest::Cafe;
@@ -76,22 +75,10 @@ public:
     }
     FlexGrid *list() const { return c<FlexGrid>("MSM"); }
     // The listed invoice numbers, top to bottom.
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int r = 1; r <= gridRows("MSM"); ++r)
-            out << gridRow("MSM", r)[1];
-        return out;
-    }
+    QStringList listed() const { return gridColumn("MSM", 1); }
     // The invoice whose row is selected, and the item names of the lines shown.
     QString selected() const { return list()->Row() > 0 ? list()->TextMatrix(list()->Row(), 1) : QString(); }
-    QStringList lineNames() const
-    {
-        QStringList out;
-        for (int r = 1; r <= gridRows("MSD"); ++r)
-            out << gridRow("MSD", r)[3];
-        return out;
-    }
+    QStringList lineNames() const { return gridColumn("MSD", 3); }
     // Selects the listed invoice by clicking its row.
     void select(int invNo) { clickRow("MSM", int(listed().indexOf(QString::number(invNo))) + 1); }
     void answer(Msg::Answer a) { boxes.answerNext(a); }
@@ -144,7 +131,7 @@ private slots:
         invoice({2, true, "Q2"});
         md.mnuInvVw->trigger();
         QCOMPARE(frmInvVw::Current(), log.data());
-        QTest::mouseClick(md.TbMain->findChild<QToolButton *>("M4"), Qt::LeftButton);
+        WindowDriver(md.TbMain).click("M4");
         QCOMPARE(frmInvVw::Current(), log.data());
         QCOMPARE(d.text("Label4"), QString("1")); // shown as it was
 
@@ -154,7 +141,7 @@ private slots:
         invoice({3, true, "Q3"});
         md.mnuSaleInv->trigger();
         QVERIFY(frmInv::Current());
-        QTest::mouseClick(control<QPushButton>(frmInv::Current(), "WanButton1"), Qt::LeftButton);
+        WindowDriver(frmInv::Current()).click("WanButton1");
         QCOMPARE(d.text("Label4"), QString("3"));
         QCOMPARE(md.mdiArea->activeSubWindow(), frame);
 

@@ -8,10 +8,15 @@
 #include "FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QPrintDialog>
 #include <QFontInfo>
@@ -171,23 +176,6 @@ ScriptedFileDialog::~ScriptedFileDialog()
     FileDialog::setChooser(m_previous);
 }
 
-void typeInto(QWidget *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (QChar ch : text) {
-        // A line break is Enter; letters beyond ASCII (é, Arabic) arrive as
-        // the text of a key without a key code, as an input method sends them.
-        if (ch == QLatin1Char('\n'))
-            QTest::keyClick(box, Qt::Key_Return);
-        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f)
-            QTest::keyClick(box, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 // ------------------------------------------------------------- reports --
 
 RecordingPrinter::RecordingPrinter()
@@ -207,10 +195,7 @@ void RecordingPrinter::print(const ReportLayout &report)
     Job job;
     job.layout = report.name();
     job.caption = report.caption();
-    job.dialogOpen = QApplication::activeModalWidget() != nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QPrintDialog *>(w) && w->isVisible())
-            job.dialogOpen = true;
+    job.dialogOpen = modalDialogOpen();
     job.previewShown = previewShown(report);
     job.pdf = m_dir.filePath(QStringLiteral("job%1.pdf").arg(jobs.size()));
     ReportRenderer renderer(report);
@@ -328,6 +313,8 @@ QString WindowDriver::text(const QString &name) const
     QWidget *x = c(name);
     if (auto *e = qobject_cast<QLineEdit *>(x))
         return e->text();
+    if (auto *lines = qobject_cast<QPlainTextEdit *>(x))
+        return lines->toPlainText();
     if (auto *l = qobject_cast<QLabel *>(x))
         return l->text();
     if (auto *b = qobject_cast<QAbstractButton *>(x))
@@ -362,12 +349,22 @@ void WindowDriver::focus(const QString &name)
 
 void WindowDriver::type(const QString &name, const QString &text)
 {
-    auto *box = c<QLineEdit>(name);
+    choosePageOf(name);
     focus(name);
-    box->selectAll();
-    if (!box->text().isEmpty())
+    QWidget *box = c(name);
+    bool filled = false;
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->selectAll();
+        filled = !line->text().isEmpty();
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(box)) {
+        lines->selectAll();
+        filled = !lines->toPlainText().isEmpty();
+    } else {
+        qFatal("control %s takes no typing", qPrintable(name));
+    }
+    if (filled)
         QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
+    typeKeys(box, text);
 }
 
 void WindowDriver::key(const QString &name, int key, Qt::KeyboardModifiers modifiers)
@@ -377,7 +374,21 @@ void WindowDriver::key(const QString &name, int key, Qt::KeyboardModifiers modif
 
 void WindowDriver::click(const QString &name)
 {
-    QTest::mouseClick(c<QAbstractButton>(name), Qt::LeftButton);
+    choosePageOf(name);
+    QWidget *x = c(name);
+    QPoint at = x->rect().center();
+    const bool box = qobject_cast<QCheckBox *>(x) != nullptr;
+    if (box || qobject_cast<QRadioButton *>(x)) {
+        auto *b = static_cast<QAbstractButton *>(x);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        const auto mark = box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+        at = b->style()->subElementRect(mark, &opt, b).center();
+    }
+    QTest::mouseClick(x, Qt::LeftButton, {}, at);
 }
 
 int WindowDriver::gridRows(const QString &name) const
@@ -411,8 +422,13 @@ void WindowDriver::dblClickRow(const QString &name, int row, int col)
 
 QStringList WindowDriver::items(const QString &name) const
 {
-    auto *l = c<QListWidget>(name);
     QStringList out;
+    if (auto *combo = qobject_cast<QComboBox *>(c(name))) {
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    auto *l = c<QListWidget>(name);
     for (int i = 0; i < l->count(); ++i)
         out << l->item(i)->text();
     return out;
@@ -524,6 +540,122 @@ QString queryPlan(Connection &conn, const QString &sql, const Params &values)
     }
     conn.exec("DEALLOCATE tabrel_plan");
     return plan;
+}
+
+} // namespace TestSupport
+
+// ------------------------------------------------ window driver, grown --
+
+#include <QAbstractSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace TestSupport {
+
+namespace {
+
+void clickTab(QTabWidget *tabs, int index)
+{
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+} // namespace
+
+bool WindowDriver::checked(const QString &name) const
+{
+    return c<QAbstractButton>(name)->isChecked();
+}
+
+bool WindowDriver::enabled(const QString &name) const
+{
+    return c(name)->isEnabled();
+}
+
+void WindowDriver::choosePage(const QString &tabs, int index)
+{
+    clickTab(c<QTabWidget>(tabs), index);
+}
+
+void WindowDriver::choosePageOf(const QString &name)
+{
+    QWidget *x = c(name);
+    QList<QTabWidget *> around; // outermost first
+    for (QWidget *p = x->parentWidget(); p; p = p == w ? nullptr : p->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(p))
+            around.prepend(tabs);
+    for (QTabWidget *tabs : around)
+        for (int i = 0; i < tabs->count(); ++i)
+            if ((tabs->widget(i) == x || tabs->widget(i)->isAncestorOf(x)) && tabs->currentIndex() != i)
+                clickTab(tabs, i);
+}
+
+void WindowDriver::spin(const QString &name, Qt::Key key, int times)
+{
+    auto *spinner = c<QAbstractSpinBox>(name);
+    choosePageOf(name);
+    focus(name);
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(spinner, key);
+}
+
+QStringList WindowDriver::gridColumn(const QString &name, int col) const
+{
+    auto *g = c<FlexGrid>(name);
+    QStringList out;
+    for (int row = 1; row <= gridRows(name); ++row)
+        out << g->TextMatrix(row, col);
+    return out;
+}
+
+bool WindowDriver::chooseItem(const QString &list, const QString &text)
+{
+    auto *l = c<QListWidget>(list);
+    const QList<QListWidgetItem *> found = l->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
+    return l->currentItem() == found.first();
+}
+
+void WindowDriver::show()
+{
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("the window %s did not become active", qPrintable(w->objectName()));
+}
+
+void typeKeys(QWidget *box, const QString &text)
+{
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('\n'))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f)
+            QTest::keyClick(box, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+bool modalDialogOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QPrintDialog *>(w) && w->isVisible())
+            return true;
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace TestSupport
+
+// ---------------------------------------------------------------- rows --
+namespace TestSupport {
+
+void addInvoiceLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net)
+{
+    Conn.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
+              {invNo, sno, QString("M%1").arg(sno), name, Decimal(0), Decimal::fromString(rate), qty,
+               Decimal::fromString(net)});
 }
 
 } // namespace TestSupport

@@ -190,9 +190,6 @@ private:
     FileDialog::Chooser m_previous;
 };
 
-// Replaces the text of a line box or a several-line box by typing, as a user
-// does: a click into it, select all, then the keys of `text`.
-void typeInto(QWidget *box, const QString &text);
 // A password hash as earlier releases made it: of the password exactly as
 // typed (letter case and blanks kept), not of its normalised form.
 QString earlierReleaseHash(const QString &password);
@@ -224,14 +221,17 @@ private:
 };
 // ------------------------------------------------------ window driver --
 // Drives a window as a user does: types into its boxes, presses keys and
-// buttons, clicks and double-clicks grid rows, and reads what is shown.
-// Controls are found by objectName.
+// buttons, ticks check boxes, turns tab pages, clicks grid rows and list
+// entries, and reads what is shown. Controls are found by objectName. A
+// test's own class for its window derives from it: it opens the window and
+// adds that window's own steps.
 class WindowDriver {
 public:
     explicit WindowDriver(QWidget *window = nullptr) : w(window) {}
     template <class T = QWidget> T *c(const QString &name) const { return control<T>(w, name); }
 
-    // The shown text of a box, label, button or combo box.
+    // The shown text of a box (of one line or several), label, button or
+    // combo box.
     QString text(const QString &name) const;
     // The control that has the window's focus, and its objectName.
     QWidget *focused() const;
@@ -239,12 +239,14 @@ public:
 
     // Gives the control the focus as a Tab would.
     void focus(const QString &name);
-    // Into the box (focus), erases what it holds and types `text` key by key.
+    // On the box's page, into the box (of one line or several; the focus as
+    // a Tab gives it), erases what it holds and types `text` key by key.
     void type(const QString &name, const QString &text);
     // A key pressed on the control (it need not have the focus).
     void key(const QString &name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void enter(const QString &name) { key(name, Qt::Key_Return); }
-    // A left click on a button or check box.
+    // On the control's page, a left click on the control (a button, a box):
+    // in its middle, or on the mark of a check box or option button.
     void click(const QString &name);
 
     // Grids (FlexGrid): data rows count from 1 under the header.
@@ -253,8 +255,27 @@ public:
     void clickRow(const QString &name, int row, int col = 1);
     void dblClickRow(const QString &name, int row, int col = 1);
 
-    // A list box's item texts.
+    // A list box's or combo box's item texts.
     QStringList items(const QString &name) const;
+
+    // Whether a check box or option button is ticked; whether a control is
+    // enabled.
+    bool checked(const QString &name) const;
+    bool enabled(const QString &name) const;
+    // Clicks the tab of page `index` of a tab widget.
+    void choosePage(const QString &tabs, int index);
+    // Turns every tab widget around the control to the page that holds it.
+    void choosePageOf(const QString &name);
+    // On the spinner's page, the focus into the spinner, then the arrow
+    // `key` `times` times.
+    void spin(const QString &name, Qt::Key key, int times = 1);
+    // The texts of a grid's column, data rows top to bottom.
+    QStringList gridColumn(const QString &name, int col) const;
+    // Clicks the entry of a list box that reads `text`; true when that entry
+    // is then the current one.
+    bool chooseItem(const QString &list, const QString &text);
+    // Shows the window (one of its own) and waits until it is active.
+    void show();
 
     QWidget *w;
 };
@@ -288,5 +309,26 @@ namespace TestSupport {
 // discouraged, since with a test's few rows the server would scan anyway:
 // whether an index can serve the statement at all.
 QString queryPlan(Connection &conn, const QString &sql, const Params &values);
+
+} // namespace TestSupport
+
+// ------------------------------------------------ typing and printing --
+namespace TestSupport {
+
+// Types `text` key by key into the control that has the keys: a line break
+// is Enter; letters beyond ASCII (é, Arabic) arrive as the text of a key
+// without a key code, as an input method sends them.
+void typeKeys(QWidget *box, const QString &text);
+// Whether a print dialog or another modal window is open.
+bool modalDialogOpen();
+
+} // namespace TestSupport
+
+// ---------------------------------------------------------------- rows --
+namespace TestSupport {
+
+// A saved line of an invoice: item "M<sno>" without a cost, its rate and
+// amount as decimal texts.
+void addInvoiceLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net);
 
 } // namespace TestSupport
