@@ -448,6 +448,10 @@ void FlexGrid::setColWidth(int col, int twips)
         outOfRange("setColWidth", 0, col);
     m_model->widths[size_t(col)] = twips < 0 ? DefaultColWidth : twips;
     applyColWidth(col);
+    // The current cell never stays in a hidden column, where the arrow keys
+    // would not move from row to row: it goes to the next shown one.
+    if (twips == 0 && col == m_col)
+        placeCurrent(Row(), m_col, true);
 }
 
 FlexGrid::Align FlexGrid::ColAlignment(int col) const

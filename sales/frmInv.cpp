@@ -97,10 +97,6 @@ void setWidths(FlexGrid *g, const int *widths, int count)
         g->setColWidth(c, widths[c]);
     if (g->Cols() > 3)
         g->setColAlignment(3, FlexGrid::Align::Left);
-    // The current cell stands in a shown column, so that the arrow keys
-    // move from row to row.
-    if (g->Rows() > 1 && g->Cols() > 1)
-        g->setCol(1);
 }
 
 // The product as plain text; empty when it cannot be represented.

@@ -64,15 +64,11 @@ QFont arial(double points)
     return f;
 }
 
-// Sets a grid's column widths from column 1 on, and keeps its current cell
-// in a shown column: the fill leaves it in the hidden running number, where
-// the arrow keys would not move from row to row.
+// Sets a grid's column widths from column 1 on.
 void setWidths(FlexGrid *g, const int *widths, int count)
 {
     for (int c = 1; c <= count && c < g->Cols(); ++c)
         g->setColWidth(c, widths[c - 1]);
-    if (g->Rows() > 1 && g->Cols() > 1)
-        g->setCol(1);
 }
 
 // A strip under a grid: a caption at the left, a figure at the right.

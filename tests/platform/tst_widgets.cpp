@@ -204,6 +204,22 @@ private slots:
         QCOMPARE(g.Row(), 2);
     }
 
+    // Right after a fill whose running-number column is hidden, the arrow
+    // keys move from row to row: the current cell is in a shown column.
+    void arrowsMoveRightAfterAFill()
+    {
+        FlexGrid g;
+        fill(g, 5);
+        g.setColWidth(0, 0);
+        QCOMPARE(g.Col(), 1);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.Row(), 2);
+    }
+
     void mouseAndKeys()
     {
         FlexGrid g;
