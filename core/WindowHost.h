@@ -37,6 +37,33 @@ QSize expectedFrameSize(QWidget *window);
 void placeInWorkspace(QWidget *window, int left);
 } // namespace WindowHost
 
+// The one open window of a kind (a window class W derives from
+// SingleWindow<W> beside QWidget): a window takes the slot as it is made and
+// leaves it as it closes or is destroyed, so the next opening makes it anew.
+template <class W>
+class SingleWindow {
+public:
+    // The open window of this kind; none when it is not open.
+    static W *Current() { return static_cast<W *>(slot()); }
+
+protected:
+    SingleWindow() { slot() = this; }
+    ~SingleWindow() { leaveSlot(); }
+    // For the window's closeEvent: a closing window is no longer the open one.
+    void leaveSlot()
+    {
+        if (slot() == this)
+            slot() = nullptr;
+    }
+
+private:
+    static SingleWindow *&slot()
+    {
+        static SingleWindow *open = nullptr;
+        return open;
+    }
+};
+
 // Pages of the master data window, in the order of its tabs.
 enum class MasterPage { Keep = -1, Category = 0, OrderTypes, WorkingShifts, DinningTables, Waiters, MenuItems };
 

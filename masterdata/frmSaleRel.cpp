@@ -88,8 +88,6 @@ struct frmSaleRel::Page {
 
 namespace {
 
-frmSaleRel *s_open = nullptr;
-
 const QString NoReference = QStringLiteral("0   No Reference");
 
 QString trimmed(const QLineEdit *box)
@@ -165,24 +163,14 @@ frmSaleRel::frmSaleRel(QWidget *parent)
     SST->setCurrentIndex(int(MasterPage::OrderTypes));
     resize(780, 600);
 
-    s_open = this;
     RunAction(this, [this] { Form_Load(); });
 }
 
-frmSaleRel::~frmSaleRel()
-{
-    if (s_open == this)
-        s_open = nullptr;
-}
-
-frmSaleRel *frmSaleRel::Current()
-{
-    return s_open;
-}
+frmSaleRel::~frmSaleRel() = default;
 
 frmSaleRel *frmSaleRel::Open(MasterPage page)
 {
-    frmSaleRel *w = s_open ? s_open : new frmSaleRel;
+    frmSaleRel *w = Current() ? Current() : new frmSaleRel;
     w->show();
     if (page != MasterPage::Keep)
         w->SST->setCurrentIndex(int(page));
@@ -193,8 +181,7 @@ frmSaleRel *frmSaleRel::Open(MasterPage page)
 
 void frmSaleRel::closeEvent(QCloseEvent *e)
 {
-    if (s_open == this)
-        s_open = nullptr;
+    leaveSlot();
     QWidget::closeEvent(e);
 }
 

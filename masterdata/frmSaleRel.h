@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-class frmSaleRel : public QWidget {
+class frmSaleRel : public QWidget, public SingleWindow<frmSaleRel> {
     Q_OBJECT
 public:
     explicit frmSaleRel(QWidget *parent = nullptr);
@@ -34,8 +34,6 @@ public:
     // turns to `page` and brings it to the front. MasterPage::Keep chooses
     // no page: a new window shows "Order Types", an open one keeps its page.
     static frmSaleRel *Open(MasterPage page = MasterPage::Keep);
-    // The open window, or nullptr.
-    static frmSaleRel *Current();
 
     // Back to the entry state: every box empty, the next free key proposed on
     // each page, the category and stock combos filled, and the buttons

@@ -27,8 +27,6 @@
 
 namespace {
 
-frmCashSale *s_open = nullptr;
-
 constexpr int TwipsPerPixel = 15;
 int px(int twips)
 {
@@ -162,32 +160,21 @@ frmCashSale::frmCashSale(QWidget *parent) : QWidget(parent)
     connect(WB5, &QPushButton::clicked, this, [this] { RunAction(this, [this] { WB5_Click(); }); });
 
     setWindowState(Qt::WindowMaximized);
-    s_open = this;
     RunAction(this, [this] { Form_Load(); });
 }
 
-frmCashSale::~frmCashSale()
-{
-    if (s_open == this)
-        s_open = nullptr;
-}
-
-frmCashSale *frmCashSale::Current()
-{
-    return s_open;
-}
+frmCashSale::~frmCashSale() = default;
 
 frmCashSale *frmCashSale::Open()
 {
-    frmCashSale *w = s_open ? s_open : new frmCashSale;
+    frmCashSale *w = Current() ? Current() : new frmCashSale;
     WindowHost::showChild(w);
     return w;
 }
 
 void frmCashSale::closeEvent(QCloseEvent *e)
 {
-    if (s_open == this)
-        s_open = nullptr;
+    leaveSlot();
     QWidget::closeEvent(e);
 }
 

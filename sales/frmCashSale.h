@@ -9,6 +9,8 @@
 
 #include "NumberText.h"
 
+#include "WindowHost.h"
+
 #include <QWidget>
 
 class FlexGrid;
@@ -16,7 +18,7 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
-class frmCashSale : public QWidget {
+class frmCashSale : public QWidget, public SingleWindow<frmCashSale> {
     Q_OBJECT
 public:
     explicit frmCashSale(QWidget *parent = nullptr);
@@ -25,8 +27,6 @@ public:
     // Shows the window as a child of the main window, creating and loading
     // it first when it is not open, and brings it to the front.
     static frmCashSale *Open();
-    // The open window, or nullptr.
-    static frmCashSale *Current();
 
     // Back to the entry state: both dates today, the sums 0, the show
     // buttons enabled by the user's right.

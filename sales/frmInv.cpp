@@ -37,8 +37,6 @@
 
 namespace {
 
-frmInv *s_window = nullptr;
-
 frmInv::PrintRoute &printRoute()
 {
     static frmInv::PrintRoute route = [](int InvNo, const InvoiceHeaderTexts &header) { PrintInvoice(InvNo, header); };
@@ -136,31 +134,21 @@ frmInv::frmInv()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowState(Qt::WindowMaximized);
     SetBackColor(this);
-    s_window = this;
 
     BuildControls();
     act([this] { Form_Load(); });
 }
 
-frmInv::~frmInv()
-{
-    if (s_window == this)
-        s_window = nullptr;
-}
-
-frmInv *frmInv::Current()
-{
-    return s_window;
-}
+frmInv::~frmInv() = default;
 
 frmInv *frmInv::Instance()
 {
-    if (!s_window) {
+    if (!Current()) {
         auto *w = new frmInv;
         // A child of the main window shows as soon as it is created.
         WindowHost::showChild(w);
     }
-    return s_window;
+    return Current();
 }
 
 void frmInv::Open()

@@ -17,6 +17,8 @@
 #include "InvoicePrint.h"
 #include "InvoiceStaging.h"
 
+#include "WindowHost.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -31,7 +33,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-class frmInv : public QWidget {
+class frmInv : public QWidget, public SingleWindow<frmInv> {
     Q_OBJECT
 public:
     ~frmInv() override;
@@ -39,8 +41,6 @@ public:
     // The window, created (and loaded, and shown in the workspace) when it
     // does not exist yet.
     static frmInv *Instance();
-    // The window if it exists, else nullptr.
-    static frmInv *Current();
     // Instance(), shown maximised in the main window's workspace and brought
     // to the front.
     static void Open();

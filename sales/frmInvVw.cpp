@@ -33,8 +33,6 @@
 
 namespace {
 
-frmInvVw *s_window = nullptr;
-
 constexpr int TwipsPerPixel = 15;
 int px(int twips)
 {
@@ -122,31 +120,21 @@ frmInvVw::frmInvVw()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowState(Qt::WindowMaximized);
     SetBackColor(this);
-    s_window = this;
 
     BuildControls();
     RunAction(this, [this] { Form_Load(); });
 }
 
-frmInvVw::~frmInvVw()
-{
-    if (s_window == this)
-        s_window = nullptr;
-}
-
-frmInvVw *frmInvVw::Current()
-{
-    return s_window;
-}
+frmInvVw::~frmInvVw() = default;
 
 frmInvVw *frmInvVw::Instance()
 {
-    if (!s_window) {
+    if (!Current()) {
         auto *w = new frmInvVw;
         // A child of the main window shows as soon as it is created.
         WindowHost::showChild(w);
     }
-    return s_window;
+    return Current();
 }
 
 void frmInvVw::Open()
@@ -156,8 +144,7 @@ void frmInvVw::Open()
 
 void frmInvVw::closeEvent(QCloseEvent *e)
 {
-    if (s_window == this)
-        s_window = nullptr;
+    leaveSlot();
     QWidget::closeEvent(e);
 }
 

@@ -15,6 +15,8 @@
 
 #include <QDate>
 #include <QString>
+#include "WindowHost.h"
+
 #include <QWidget>
 
 class FlexGrid;
@@ -23,7 +25,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class frmInvVw : public QWidget {
+class frmInvVw : public QWidget, public SingleWindow<frmInvVw> {
     Q_OBJECT
 public:
     ~frmInvVw() override;
@@ -31,8 +33,6 @@ public:
     // The window, created (loaded, and shown in the workspace) when it does
     // not exist yet.
     static frmInvVw *Instance();
-    // The window if it exists, else nullptr.
-    static frmInvVw *Current();
     // Instance(), shown in the main window's workspace and brought to the
     // front; an open window is shown as it is, not refreshed.
     static void Open();
