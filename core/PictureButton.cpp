@@ -12,22 +12,12 @@
 
 namespace {
 
-// The pictures are drawn on a 32 by 32 grid and scaled to the size asked for.
-constexpr int Grid = 32;
-const QColor outline(40, 40, 48);
-
-QPen pen(const QColor &c, qreal w = 1.5)
-{
-    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-QLinearGradient vertical(const QColor &top, const QColor &bottom, qreal y0, qreal y1)
-{
-    QLinearGradient g(0, y0, 0, y1);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    return g;
-}
+// The pictures are drawn on the toolbar pictures' 32 by 32 grid, with their
+// pen and gradients.
+using ToolbarPictures::Outline;
+using ToolbarPictures::Paint;
+using ToolbarPictures::Pen;
+using ToolbarPictures::Vertical;
 
 // A sheet of paper with its top right corner folded.
 void page(QPainter &p, const QRectF &r)
@@ -40,7 +30,7 @@ void page(QPainter &p, const QRectF &r)
     sheet.lineTo(r.bottomRight());
     sheet.lineTo(r.bottomLeft());
     sheet.closeSubpath();
-    p.setPen(pen(outline, 1.2));
+    p.setPen(Pen(Outline, 1.2));
     p.setBrush(Qt::white);
     p.drawPath(sheet);
     p.setBrush(QColor(215, 220, 230));
@@ -54,8 +44,8 @@ void page(QPainter &p, const QRectF &r)
 
 void paintSave(QPainter &p)
 {
-    p.setPen(pen(QColor(20, 40, 90)));
-    p.setBrush(vertical(QColor(70, 120, 210), QColor(30, 70, 160), 3, 29));
+    p.setPen(Pen(QColor(20, 40, 90)));
+    p.setBrush(Vertical(QColor(70, 120, 210), QColor(30, 70, 160), 3, 29));
     QPainterPath disk;
     disk.moveTo(4, 4);
     disk.lineTo(24, 4);
@@ -71,29 +61,29 @@ void paintSave(QPainter &p)
     p.setBrush(QColor(40, 60, 110));
     p.drawRect(QRectF(17, 5.5, 3, 6));
     // The label.
-    p.setPen(pen(QColor(20, 40, 90), 1));
+    p.setPen(Pen(QColor(20, 40, 90), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(8, 17, 16, 11));
-    p.setPen(pen(QColor(200, 60, 60), 1.2));
+    p.setPen(Pen(QColor(200, 60, 60), 1.2));
     p.drawLine(QPointF(10, 20.5), QPointF(22, 20.5));
-    p.setPen(pen(QColor(120, 130, 150), 1.2));
+    p.setPen(Pen(QColor(120, 130, 150), 1.2));
     p.drawLine(QPointF(10, 24), QPointF(20, 24));
 }
 
 void paintNew(QPainter &p)
 {
     page(p, QRectF(5, 3, 18, 24));
-    p.setPen(pen(QColor(20, 100, 30)));
-    p.setBrush(vertical(QColor(110, 215, 90), QColor(40, 150, 40), 15, 31));
+    p.setPen(Pen(QColor(20, 100, 30)));
+    p.setBrush(Vertical(QColor(110, 215, 90), QColor(40, 150, 40), 15, 31));
     p.drawEllipse(QPointF(23, 23), 7.5, 7.5);
-    p.setPen(pen(Qt::white, 3));
+    p.setPen(Pen(Qt::white, 3));
     p.drawLine(QPointF(23, 19), QPointF(23, 27));
     p.drawLine(QPointF(19, 23), QPointF(27, 23));
 }
 
 void paintDelete(QPainter &p)
 {
-    p.setPen(pen(QColor(110, 15, 15)));
+    p.setPen(Pen(QColor(110, 15, 15)));
     // The lid with its handle.
     p.setBrush(QColor(170, 30, 30));
     p.drawRoundedRect(QRectF(12, 2.5, 8, 3.5), 1, 1);
@@ -110,7 +100,7 @@ void paintDelete(QPainter &p)
     g.setColorAt(1, QColor(180, 30, 25));
     p.setBrush(g);
     p.drawPath(bin);
-    p.setPen(pen(QColor(255, 215, 210), 1.6));
+    p.setPen(Pen(QColor(255, 215, 210), 1.6));
     for (qreal x : {12.5, 16.0, 19.5})
         p.drawLine(QPointF(x, 13), QPointF(x, 26));
 }
@@ -118,15 +108,15 @@ void paintDelete(QPainter &p)
 void paintEdit(QPainter &p)
 {
     page(p, QRectF(4, 4, 18, 24));
-    p.setPen(pen(QColor(90, 110, 160), 1.2));
+    p.setPen(Pen(QColor(90, 110, 160), 1.2));
     for (qreal y : {12.0, 16.0, 20.0})
         p.drawLine(QPointF(7, y), QPointF(15, y));
     // A pencil lying from the lower left to the upper right.
     p.save();
     p.translate(18, 17);
     p.rotate(-45);
-    p.setPen(pen(QColor(110, 70, 10), 1.2));
-    p.setBrush(vertical(QColor(255, 215, 60), QColor(230, 150, 20), -3.5, 3.5));
+    p.setPen(Pen(QColor(110, 70, 10), 1.2));
+    p.setBrush(Vertical(QColor(255, 215, 60), QColor(230, 150, 20), -3.5, 3.5));
     p.drawRect(QRectF(-9, -3.5, 17, 7));
     p.setBrush(QColor(240, 140, 160));
     p.drawRoundedRect(QRectF(8, -3.5, 4, 7), 1, 1);
@@ -138,20 +128,9 @@ void paintEdit(QPainter &p)
     p.setBrush(QColor(245, 220, 180));
     p.drawPath(tip);
     p.setPen(Qt::NoPen);
-    p.setBrush(outline);
+    p.setBrush(Outline);
     p.drawEllipse(QPointF(-14, 0), 1.2, 1.2);
     p.restore();
-}
-
-QPixmap paint(void (*painter)(QPainter &), int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(qreal(size) / Grid, qreal(size) / Grid);
-    painter(p);
-    return pm;
 }
 
 QIcon makeIcon(ButtonPicture picture)
@@ -159,10 +138,10 @@ QIcon makeIcon(ButtonPicture picture)
     QIcon icon;
     for (int size : {16, 24, 32, 48}) {
         switch (picture) {
-        case ButtonPicture::Save: icon.addPixmap(paint(paintSave, size)); break;
-        case ButtonPicture::New: icon.addPixmap(paint(paintNew, size)); break;
-        case ButtonPicture::Delete: icon.addPixmap(paint(paintDelete, size)); break;
-        case ButtonPicture::Edit: icon.addPixmap(paint(paintEdit, size)); break;
+        case ButtonPicture::Save: icon.addPixmap(Paint(paintSave, size)); break;
+        case ButtonPicture::New: icon.addPixmap(Paint(paintNew, size)); break;
+        case ButtonPicture::Delete: icon.addPixmap(Paint(paintDelete, size)); break;
+        case ButtonPicture::Edit: icon.addPixmap(Paint(paintEdit, size)); break;
         case ButtonPicture::Print: icon.addPixmap(ToolbarPictures::picture(ToolbarPictures::Printer, size)); break;
         case ButtonPicture::Close: icon.addPixmap(ToolbarPictures::picture(ToolbarPictures::Close, size)); break;
         }

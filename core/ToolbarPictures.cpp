@@ -10,16 +10,15 @@
 #include <cmath>
 
 namespace ToolbarPictures {
-namespace {
 
-const QColor outline(40, 40, 48);
+const QColor Outline(40, 40, 48);
 
-QPen pen(const QColor &c, qreal w = 1.5)
+QPen Pen(const QColor &c, qreal width)
 {
-    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QLinearGradient vertical(const QColor &top, const QColor &bottom, qreal y0 = 0, qreal y1 = Size)
+QLinearGradient Vertical(const QColor &top, const QColor &bottom, qreal y0, qreal y1)
 {
     QLinearGradient g(0, y0, 0, y1);
     g.setColorAt(0, top);
@@ -27,11 +26,29 @@ QLinearGradient vertical(const QColor &top, const QColor &bottom, qreal y0 = 0, 
     return g;
 }
 
+QPixmap Paint(void (*painter)(QPainter &), int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.scale(qreal(size) / Size, qreal(size) / Size);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    painter(p);
+    return pm;
+}
+
+namespace {
+
 void magnifier(QPainter &p, QPointF centre, qreal r)
 {
-    p.setPen(pen(outline, 3));
+    p.setPen(Pen(Outline, 3));
     p.drawLine(centre + QPointF(r * 0.7, r * 0.7), centre + QPointF(r * 1.7, r * 1.7));
-    p.setPen(pen(outline, 2));
+    p.setPen(Pen(Outline, 2));
     p.setBrush(QColor(200, 230, 255, 220));
     p.drawEllipse(centre, r, r);
 }
@@ -49,18 +66,18 @@ void receipt(QPainter &p, const QRectF &r)
         path.lineTo(r.right() - step * (i + 1), r.bottom());
     }
     path.closeSubpath();
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(255, 253, 240));
     p.drawPath(path);
-    p.setPen(pen(QColor(90, 110, 160), 1.5));
+    p.setPen(Pen(QColor(90, 110, 160), 1.5));
     for (qreal y = r.top() + 5; y < r.bottom() - 6; y += 4)
         p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - (y > r.top() + 9 ? 3 : 8), y));
 }
 
 void paintMain(QPainter &p)
 {
-    p.setPen(pen(outline));
-    p.setBrush(vertical(QColor(255, 245, 220), QColor(235, 215, 170)));
+    p.setPen(Pen(Outline));
+    p.setBrush(Vertical(QColor(255, 245, 220), QColor(235, 215, 170)));
     p.drawRect(QRectF(7, 15, 18, 14));
     QPolygonF roof({QPointF(3, 16), QPointF(16, 4), QPointF(29, 16)});
     p.setBrush(QColor(200, 60, 40));
@@ -74,7 +91,7 @@ void paintMain(QPainter &p)
 void paintInvoice(QPainter &p)
 {
     receipt(p, QRectF(7, 3, 18, 26));
-    p.setPen(pen(QColor(20, 120, 40), 2));
+    p.setPen(Pen(QColor(20, 120, 40), 2));
     p.drawText(QRectF(7, 15, 18, 10), Qt::AlignCenter, QStringLiteral("$"));
 }
 
@@ -86,31 +103,31 @@ void paintInvoiceView(QPainter &p)
 
 void paintPurchase(QPainter &p)
 {
-    p.setPen(pen(outline, 2));
+    p.setPen(Pen(Outline, 2));
     p.drawLine(QPointF(2, 6), QPointF(7, 6));
     QPolygonF basket({QPointF(7, 9), QPointF(29, 9), QPointF(26, 20), QPointF(10, 20)});
     p.setBrush(QColor(90, 160, 220));
     p.drawPolygon(basket);
     p.drawLine(QPointF(7, 6), QPointF(11, 24));
     p.drawLine(QPointF(11, 24), QPointF(26, 24));
-    p.setBrush(outline);
+    p.setBrush(Outline);
     p.drawEllipse(QPointF(12, 27), 2.2, 2.2);
     p.drawEllipse(QPointF(24, 27), 2.2, 2.2);
 }
 
 void paintPurchaseView(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(190, 140, 80));
     p.drawRoundedRect(QRectF(5, 4, 22, 26), 2, 2);
     p.setBrush(QColor(255, 255, 250));
     p.drawRect(QRectF(8, 8, 16, 19));
     p.setBrush(QColor(170, 170, 180));
     p.drawRoundedRect(QRectF(11, 2, 10, 5), 1.5, 1.5);
-    p.setPen(pen(QColor(90, 110, 160), 1.5));
+    p.setPen(Pen(QColor(90, 110, 160), 1.5));
     for (qreal y = 12; y <= 24; y += 4)
         p.drawLine(QPointF(15, y), QPointF(22, y));
-    p.setPen(pen(QColor(20, 140, 40), 2));
+    p.setPen(Pen(QColor(20, 140, 40), 2));
     for (qreal y = 12; y <= 24; y += 4) {
         p.drawLine(QPointF(9.5, y), QPointF(11, y + 1.5));
         p.drawLine(QPointF(11, y + 1.5), QPointF(13.5, y - 1.5));
@@ -119,7 +136,7 @@ void paintPurchaseView(QPainter &p)
 
 void paintSuppliers(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(240, 240, 245));
     p.drawRect(QRectF(2, 8, 18, 15));
     QPolygonF cab({QPointF(20, 12), QPointF(26, 12), QPointF(30, 17), QPointF(30, 23), QPointF(20, 23)});
@@ -127,36 +144,36 @@ void paintSuppliers(QPainter &p)
     p.drawPolygon(cab);
     p.setBrush(QColor(150, 210, 250));
     p.drawPolygon(QPolygonF({QPointF(22, 14), QPointF(25.5, 14), QPointF(28, 17), QPointF(22, 17)}));
-    p.setBrush(outline);
+    p.setBrush(Outline);
     p.drawEllipse(QPointF(8, 24.5), 3, 3);
     p.drawEllipse(QPointF(25, 24.5), 3, 3);
-    p.setPen(pen(QColor(220, 70, 50), 2));
+    p.setPen(Pen(QColor(220, 70, 50), 2));
     p.drawLine(QPointF(5, 15), QPointF(17, 15));
 }
 
 void paintLedger(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(255, 253, 240));
     QPolygonF left({QPointF(16, 8), QPointF(3, 5), QPointF(3, 26), QPointF(16, 29)});
     QPolygonF right({QPointF(16, 8), QPointF(29, 5), QPointF(29, 26), QPointF(16, 29)});
     p.drawPolygon(left);
     p.drawPolygon(right);
-    p.setPen(pen(QColor(90, 110, 160), 1.2));
+    p.setPen(Pen(QColor(90, 110, 160), 1.2));
     for (qreal y = 11; y <= 23; y += 4) {
         p.drawLine(QPointF(6, y - 1.5), QPointF(13.5, y + 0.5));
         p.drawLine(QPointF(18.5, y + 0.5), QPointF(26, y - 1.5));
     }
-    p.setPen(pen(QColor(20, 120, 40), 1.5));
+    p.setPen(Pen(QColor(20, 120, 40), 1.5));
     p.drawText(QRectF(17, 20, 12, 9), Qt::AlignCenter, QStringLiteral("$"));
 }
 
 void crate(QPainter &p, const QRectF &r, const QColor &c)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(c);
     p.drawRect(r);
-    p.setPen(pen(c.darker(150), 1.5));
+    p.setPen(Pen(c.darker(150), 1.5));
     p.drawLine(QPointF(r.center().x(), r.top() + 1), QPointF(r.center().x(), r.top() + r.height() / 3));
 }
 
@@ -171,14 +188,14 @@ void paintStock(QPainter &p)
 void paintSaleRelated(QPainter &p)
 {
     // steam
-    p.setPen(pen(QColor(150, 150, 160), 1.5));
+    p.setPen(Pen(QColor(150, 150, 160), 1.5));
     for (qreal x : {10.0, 15.0, 20.0}) {
         QPainterPath s;
         s.moveTo(x, 11);
         s.cubicTo(x - 2, 8, x + 2, 6, x, 3);
         p.drawPath(s);
     }
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(250, 250, 250));
     QPainterPath cup;
     cup.moveTo(5, 13);
@@ -197,7 +214,7 @@ void paintSaleRelated(QPainter &p)
 void paintPurchRelated(QPainter &p)
 {
     crate(p, QRectF(3, 10, 18, 18), QColor(190, 140, 80));
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     QPolygonF tag({QPointF(19, 4), QPointF(28, 4), QPointF(28, 13), QPointF(23.5, 17), QPointF(19, 13)});
     p.setBrush(QColor(250, 210, 60));
     p.drawPolygon(tag);
@@ -207,7 +224,7 @@ void paintPurchRelated(QPainter &p)
 
 void paintBank(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(235, 225, 200));
     p.drawPolygon(QPolygonF({QPointF(2, 11), QPointF(16, 3), QPointF(30, 11)}));
     p.drawRect(QRectF(3, 11, 26, 3));
@@ -218,7 +235,7 @@ void paintBank(QPainter &p)
 
 void paintReports(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.drawLine(QPointF(4, 4), QPointF(4, 28));
     p.drawLine(QPointF(4, 28), QPointF(29, 28));
     const QColor colours[] = {QColor(220, 70, 50), QColor(250, 180, 40), QColor(60, 160, 70), QColor(60, 120, 210)};
@@ -231,20 +248,20 @@ void paintReports(QPainter &p)
 
 void paintClose(QPainter &p)
 {
-    p.setPen(pen(QColor(130, 20, 20)));
+    p.setPen(Pen(QColor(130, 20, 20)));
     QRadialGradient g(QPointF(12, 11), 16);
     g.setColorAt(0, QColor(255, 110, 100));
     g.setColorAt(1, QColor(190, 20, 20));
     p.setBrush(g);
     p.drawEllipse(QPointF(16, 16), 13, 13);
-    p.setPen(pen(Qt::white, 4));
+    p.setPen(Pen(Qt::white, 4));
     p.drawLine(QPointF(11, 11), QPointF(21, 21));
     p.drawLine(QPointF(21, 11), QPointF(11, 21));
 }
 
 void paintAdmin(QPainter &p)
 {
-    p.setPen(pen(QColor(120, 90, 10)));
+    p.setPen(Pen(QColor(120, 90, 10)));
     p.setBrush(QColor(245, 200, 50));
     p.drawEllipse(QPointF(10, 10), 7, 7);
     QPainterPath shaft;
@@ -264,7 +281,7 @@ void paintAdmin(QPainter &p)
 
 void paintUser(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(70, 130, 200));
     QPainterPath body;
     body.moveTo(4, 30);
@@ -278,22 +295,22 @@ void paintUser(QPainter &p)
 
 void paintPassword(QPainter &p)
 {
-    p.setPen(pen(QColor(90, 90, 100), 3));
+    p.setPen(Pen(QColor(90, 90, 100), 3));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(9, 3, 14, 18), 0, 180 * 16);
     p.drawLine(QPointF(9, 12), QPointF(9, 15));
     p.drawLine(QPointF(23, 12), QPointF(23, 15));
-    p.setPen(pen(QColor(120, 90, 10)));
-    p.setBrush(vertical(QColor(250, 215, 70), QColor(220, 160, 20), 14, 30));
+    p.setPen(Pen(QColor(120, 90, 10)));
+    p.setBrush(Vertical(QColor(250, 215, 70), QColor(220, 160, 20), 14, 30));
     p.drawRoundedRect(QRectF(5, 14, 22, 16), 3, 3);
-    p.setBrush(outline);
+    p.setBrush(Outline);
     p.drawEllipse(QPointF(16, 21), 2.2, 2.2);
     p.drawRect(QRectF(15.2, 21, 1.6, 5));
 }
 
 void paintDatabase(QPainter &p)
 {
-    p.setPen(pen(QColor(30, 60, 110)));
+    p.setPen(Pen(QColor(30, 60, 110)));
     p.setBrush(QColor(90, 150, 220));
     QPainterPath body;
     body.moveTo(5, 7);
@@ -311,14 +328,14 @@ void paintDatabase(QPainter &p)
 
 void paintPrinter(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(9, 3, 14, 10));
-    p.setBrush(vertical(QColor(190, 190, 200), QColor(120, 120, 135), 11, 24));
+    p.setBrush(Vertical(QColor(190, 190, 200), QColor(120, 120, 135), 11, 24));
     p.drawRoundedRect(QRectF(3, 11, 26, 13), 2, 2);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(9, 19, 14, 10));
-    p.setPen(pen(QColor(90, 110, 160), 1.2));
+    p.setPen(Pen(QColor(90, 110, 160), 1.2));
     p.drawLine(QPointF(11, 23), QPointF(21, 23));
     p.drawLine(QPointF(11, 26), QPointF(19, 26));
     p.setPen(Qt::NoPen);
@@ -328,7 +345,7 @@ void paintPrinter(QPainter &p)
 
 void paintCalculator(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(80, 80, 95));
     p.drawRoundedRect(QRectF(6, 2, 20, 28), 3, 3);
     p.setBrush(QColor(190, 230, 190));
@@ -343,16 +360,16 @@ void paintCalculator(QPainter &p)
 
 void paintTable(QPainter &p)
 {
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(QColor(150, 95, 50));
     p.drawRect(QRectF(7, 15, 2.5, 13));
     p.drawRect(QRectF(22.5, 15, 2.5, 13));
     p.setBrush(QColor(255, 255, 255));
     p.drawEllipse(QRectF(2, 9, 28, 9));
-    p.setPen(pen(QColor(200, 60, 40), 1.2));
+    p.setPen(Pen(QColor(200, 60, 40), 1.2));
     p.setBrush(QColor(230, 80, 60));
     p.drawEllipse(QRectF(10, 10.5, 12, 5));
-    p.setPen(pen(outline));
+    p.setPen(Pen(Outline));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(14.5, 5, 3, 7));
 }
@@ -377,8 +394,8 @@ void paintOptions(QPainter &p)
     gear.closeSubpath();
     gear.addEllipse(c, 4.5, 4.5);
     gear.setFillRule(Qt::OddEvenFill);
-    p.setPen(pen(QColor(50, 60, 80)));
-    p.setBrush(vertical(QColor(190, 200, 215), QColor(110, 120, 140)));
+    p.setPen(Pen(QColor(50, 60, 80)));
+    p.setBrush(Vertical(QColor(190, 200, 215), QColor(110, 120, 140)));
     p.drawPath(gear);
 }
 
@@ -400,19 +417,7 @@ QPixmap picture(int index, int size)
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.scale(qreal(size) / Size, qreal(size) / Size);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        QFont f = p.font();
-        f.setPixelSize(11);
-        f.setBold(true);
-        p.setFont(f);
-        painters[index](p);
-    }
+    const QPixmap pm = Paint(painters[index], size);
     cache.insert(key, pm);
     return pm;
 }

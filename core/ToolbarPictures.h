@@ -4,10 +4,15 @@
 // transparent background. The toolbar, a few menu entries, the login
 // window's administrator shortcut and the window icon use them.
 
+#include <QColor>
 #include <QIcon>
+#include <QLinearGradient>
+#include <QPen>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace ToolbarPictures {
 
@@ -45,5 +50,14 @@ QPixmap picture(int index, int size = Size);
 QIcon icon(int index);
 // Short names of the pictures in index order ("main", "invoice", ...).
 QStringList names();
+
+// What the program's other drawn pictures share with these: the outline
+// colour, a round-capped pen, a top-to-bottom gradient, and painting a
+// picture drawn on the 32 by 32 grid at `size` pixels, antialiased, on a
+// transparent background.
+extern const QColor Outline;
+QPen Pen(const QColor &c, qreal width = 1.5);
+QLinearGradient Vertical(const QColor &top, const QColor &bottom, qreal y0 = 0, qreal y1 = Size);
+QPixmap Paint(void (*painter)(QPainter &), int size);
 
 } // namespace ToolbarPictures

@@ -18,6 +18,11 @@
 #include <stdexcept>
 #include <utility>
 
+Decimal LargestExactAmount()
+{
+    return Decimal::fromParts(999999999999999LL, 4);
+}
+
 namespace {
 
 QAtomicInt connectionCounter;
@@ -171,9 +176,6 @@ bool sameKinds(const QList<Value::Kind> &kinds, const Params &params)
     return true;
 }
 
-// The largest amount with a fraction that SQLite's REAL keeps exactly: 15
-// significant digits, four of them after the point.
-const Decimal LargestExactFraction = Decimal::fromParts(999999999999999LL, 4);
 
 // An amount the database handed back as a double: rounded to four places, or
 // to fewer where the double is too large for four; DbError when no exact
@@ -448,7 +450,7 @@ void Connection::bind(QSqlQuery &q, const Params &params, const QString &text) c
             const Decimal n = d.rounded(4, Rounding::HalfAwayFromZero).normalized();
             if (n.scale() == 0) {
                 b = qlonglong(n.mantissa());
-            } else if (n > LargestExactFraction || n < -LargestExactFraction) {
+            } else if (n > LargestExactAmount() || n < -LargestExactAmount()) {
                 throw DbError(QStringLiteral("The amount %1 cannot be stored: this database keeps amounts with a"
                                              " fraction up to 99,999,999,999.9999.")
                                   .arg(n.toString()),

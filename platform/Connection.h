@@ -47,6 +47,10 @@ private:
 
 enum class Engine { SQLite, PostgreSQL };
 
+// The largest amount that every engine keeps exactly, either way from zero:
+// 99,999,999,999.9999 (SQLite's REAL holds 15 significant digits exactly).
+Decimal LargestExactAmount();
+
 struct ServerAddress {
     QString host;      // host name, address, or a socket folder starting with "/"
     int port = -1;     // -1: the client library's default (PGPORT or 5432)

@@ -1,5 +1,6 @@
 #include "SalesValues.h"
 
+#include "Connection.h"
 #include "NumberText.h"
 
 #include <QLocale>
@@ -58,17 +59,12 @@ int WholeToStore(const Decimal &value, const QString &what)
     return whole.toInt32(Rounding::TowardZero);
 }
 
-Decimal LargestAmount()
-{
-    return Decimal::fromParts(999999999999999LL, 4);
-}
-
 Decimal AmountToStore(const Decimal &value, const QString &what)
 {
-    if (value > LargestAmount() || value < -LargestAmount())
+    if (value > LargestExactAmount() || value < -LargestExactAmount())
         throw std::range_error(QStringLiteral("%1 (%2) is too large to be stored; the largest amount is %3.")
                                    .arg(what, FormatNumber(value, QStringLiteral("#,##0.00")),
-                                        FormatNumber(LargestAmount().rounded(2, Rounding::TowardZero),
+                                        FormatNumber(LargestExactAmount().rounded(2, Rounding::TowardZero),
                                                      QStringLiteral("#,##0.00")))
                                    .toStdString());
     return value;

@@ -27,10 +27,8 @@ bool HoldsNumber(const QString &text);
 // range.
 int WholeToStore(const Decimal &value, const QString &what);
 
-// The largest amount the database keeps exactly: 99,999,999,999.9999.
-Decimal LargestAmount();
 // An amount that is about to be stored: throws std::range_error with `what`
-// named when it lies beyond LargestAmount() either way.
+// named when it lies beyond LargestExactAmount() either way.
 Decimal AmountToStore(const Decimal &value, const QString &what);
 
 // The invoice date as the sale invoice window shows it: "dd - MMM - yyyy".
