@@ -213,7 +213,7 @@ QLineEdit *lineBox(QWidget *parent, const QString &name, int maxLength = 0)
     auto *b = new QLineEdit(parent);
     b->setObjectName(name);
     if (maxLength > 0)
-        b->setMaxLength(maxLength);
+        LimitLength(b, maxLength);
     return b;
 }
 
@@ -895,7 +895,7 @@ void frmInv::WB1_Click()
     if (!Msg::askYesNo(QStringLiteral("Do you want to finalize this invoice?"), QStringLiteral("Save"),
                        Msg::Answer::No, Msg::Icon::Question, this))
         return;
-    if (!ValidateInvoice())
+    if (!CheckTypedText(this, {Text4}) || !ValidateInvoice())
         return;
 
     const int stagingNo = BoxKey(Text1->text());
@@ -1098,6 +1098,8 @@ void frmInv::Text9_Enter()
 
 void frmInv::Text3_Enter()
 {
+    if (!CheckTypedText(this, {Text3}))
+        return;
     const QString typed = Text3->text().trimmed();
     QString sql = QStringLiteral("SELECT TNO, Tablename FROM Tables WHERE (TNO=? OR Tablename LIKE ?%1)")
                       .arg(LikeEscapeClause());
@@ -1122,6 +1124,8 @@ void frmInv::Text3_Enter()
 
 void frmInv::Text2_Enter()
 {
+    if (!CheckTypedText(this, {Text2}))
+        return;
     const QString typed = Text2->text().trimmed();
     std::vector<std::pair<int, QString>> rows;
     {
@@ -1189,7 +1193,10 @@ void frmInv::List1_Enter()
 
 void frmInv::Text4_Change()
 {
-    const bool used = CountRows(QStringLiteral("InvM"), QStringLiteral("QTNo=?"), {Text4->text().trimmed()}) > 0;
+    // A text that cannot be stored is no invoice's number (Save refuses it).
+    const QString qt = Text4->text().trimmed();
+    const bool used = UnstorableCharacterAt(qt) < 0
+                      && CountRows(QStringLiteral("InvM"), QStringLiteral("QTNo=?"), {qt}) > 0;
     SetHeaderColour(Text4, used ? QtUsedRed : QtFreeGreen);
     MarkChanged();
 }
@@ -1249,6 +1256,8 @@ bool frmInv::IsDuplicateItem(const QString &Code)
 
 void frmInv::txtCode_Enter()
 {
+    if (!CheckTypedText(this, {txtCode}))
+        return;
     const QString code = txtCode->text().trimmed();
     // The item with exactly that code (codes are unique): read at once.
     std::vector<Value> item;
@@ -1290,9 +1299,10 @@ void frmInv::txtCode_Enter()
 void frmInv::txtCode_Change()
 {
     const QString code = txtCode->text().trimmed();
-    if (CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=? OR MName LIKE ?") + LikeEscapeClause(),
-                  {code, LikeEscaped(code) + QStringLiteral("%")})
-        == 0) {
+    if (UnstorableCharacterAt(code) >= 0
+        || CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=? OR MName LIKE ?") + LikeEscapeClause(),
+                     {code, LikeEscaped(code) + QStringLiteral("%")})
+               == 0) {
         emptyGrid(MSS);
         MSS->hide();
     }
@@ -1342,6 +1352,8 @@ void frmInv::txtQty_Change()
 
 void frmInv::txtQty_Enter()
 {
+    if (!CheckTypedText(this, {txtCode}))
+        return;
     const QString code = txtCode->text().trimmed();
     if (!EditingLine && IsDuplicateItem(code)) {
         txtCode->setFocus();

@@ -327,6 +327,41 @@ private slots:
         QCOMPARE(buttons(win), QStringLiteral("WB1=1 WB5=0 code=1 qty=1"));
     }
 
+    // A control character that came in by paste is refused with a plain
+    // message where the box is looked up or stored, before the database is
+    // asked; the box keeps the focus and nothing is stored.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("QT number at Save") << "Text4" << true;
+        QTest::newRow("table lookup") << "Text3" << false;
+        QTest::newRow("waiter lookup") << "Text2" << false;
+        QTest::newRow("item code") << "txtCode" << false;
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, save);
+        Cafe cafe;
+        Window win;
+        win.item("T1", "1");
+        win.dineIn("1", "A1");
+        const QStringList before = invoices();
+        const QStringList lines = win.lines();
+        win.c<QLineEdit>(box)->setText(QStringLiteral("A\x01"));
+        win.boxes.clear();
+        if (save)
+            win.save();
+        else
+            win.enter(box);
+        QCOMPARE(win.boxes.last().title, QStringLiteral("Text"));
+        QCOMPARE(win.boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(win.focusName(), box);
+        QCOMPARE(invoices(), before);
+        QCOMPARE(win.lines(), lines);
+    }
+
     void takeAwayPassesWithoutTableChecksAndPersonsDefaultToZero()
     {
         Cafe cafe;
