@@ -4,9 +4,11 @@
 #include "MessageBox.h"
 #include "Module1.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QValidator>
 
 namespace {
@@ -52,6 +54,30 @@ void AcceptDigitsOnly(QLineEdit *box)
 void LimitLength(QLineEdit *box, int characters)
 {
     rulesOf(box)->maxCharacters = characters;
+}
+
+namespace {
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            box->selectAll();
+            // A mouse click places the cursor after the focus came: select
+            // again once the click is done.
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void SelectAllOnFocus(QLineEdit *box)
+{
+    box->installEventFilter(new SelectAllFilter(box));
 }
 
 int VisibleLength(const QString &text)

@@ -23,6 +23,10 @@ void AcceptDigitsOnly(QLineEdit *box);
 // and no emoji is split. Works together with AcceptDigitsOnly.
 void LimitLength(QLineEdit *box, int characters);
 
+// Makes an entry box select its whole text whenever it gains the focus,
+// however it came (Tab, a click, the program), so that typing replaces it.
+void SelectAllOnFocus(QLineEdit *box);
+
 // The number of characters a person sees in `text`: a letter with its
 // accents, an emoji (also one made of several code points), a flag: one each.
 int VisibleLength(const QString &text);

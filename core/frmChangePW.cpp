@@ -19,21 +19,6 @@
 
 namespace {
 
-// A box that receives the focus, however it came, has its whole text
-// selected, so that typing replaces it.
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            if (auto *box = qobject_cast<QLineEdit *>(watched))
-                box->selectAll();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 QLineEdit *passwordBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -42,7 +27,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
     box->setPalette(p);
-    box->installEventFilter(new SelectAllOnFocus(box));
+    SelectAllOnFocus(box);
     return box;
 }
 

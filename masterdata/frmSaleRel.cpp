@@ -95,24 +95,6 @@ QString trimmed(const QLineEdit *box)
     return box->text().trimmed();
 }
 
-// Selects the whole text of a box whenever it gains the focus.
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            auto *box = static_cast<QLineEdit *>(watched);
-            box->selectAll();
-            // A mouse click places the cursor after the focus came: select
-            // again once the click is done.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void refuse(QWidget *window, const QString &message, const QString &title, QWidget *focus)
 {
     Msg::show({message, title, Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK}, window);
@@ -523,7 +505,7 @@ void frmSaleRel::BuildPages()
         Text21 = b->box(QStringLiteral("Text21"), QStringLiteral("Sale Rate:"), 100, 10);
         for (QLineEdit *price : {Text20, Text21}) {
             AcceptDigitsOnly(price);
-            price->installEventFilter(new SelectAllOnFocus(price));
+            SelectAllOnFocus(price);
         }
         p.digitBoxes = {Text20, Text21};
         // The combos show what Edit puts into them even when it is no entry of
