@@ -2,11 +2,11 @@
 
 namespace BusinessLines {
 
-void AddHeading(ReportSection &header, int nameLeft)
+void AddHeading(ReportSection &header, int nameLeft, int boxWidth)
 {
     using namespace Rpt;
     header.add(Band("Shape2", {nameLeft - 288, 108, 5799, 630}, QColor(230, 230, 230)))
-        .add(RoundedBox("Shape1", {nameLeft, 72, 1227, 882}).colors(Qt::black, Qt::white))
+        .add(RoundedBox("Shape1", {nameLeft, 72, boxWidth, 882}).colors(Qt::black, Qt::white))
         .add(Label("Label16", {nameLeft, 72, 1230, 882}, Name)
                  .withFont({"Arial Black", 11.25, true})
                  .aligned(Align::Center)

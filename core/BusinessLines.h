@@ -19,8 +19,8 @@ inline const QString TaxNote =
 
 // The heading of the laser invoice and the sale report, added to a report
 // header: the name (Label16, Arial Black 11.25) centred in a rounded box
-// (Shape1) whose left edge stands at `nameLeft` twips, and beside it the
-// address (Label35) and the telephone line (Label36) on a wider grey band
-// (Shape2) behind them.
-void AddHeading(ReportSection &header, int nameLeft);
+// (Shape1) whose left edge stands at `nameLeft` twips and which is `boxWidth`
+// twips wide, and beside it the address (Label35) and the telephone line
+// (Label36) on a wider grey band (Shape2) behind them.
+void AddHeading(ReportSection &header, int nameLeft, int boxWidth);
 } // namespace BusinessLines

@@ -1,11 +1,20 @@
 #include "FirstAdminPasswordDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+const QString FirstAdminPasswordDialog::MadeText = QStringLiteral(
+    "The database is made. It has no users yet.\n\n"
+    "Make the first user in the Admin Section: click the key beside \"Login\" and type the administrator "
+    "password you have just chosen. On the page \"Users\" type the user's name and password and press "
+    "\"Save\"; on the page \"User Rights\" choose the user, tick its rights and press \"Save\"; then press "
+    "\"Exit\".\n\n"
+    "Then sign in with that user's name and password.");
 
 FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)
     : QDialog(parent)
@@ -14,16 +23,17 @@ FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("New Database"));
     setModal(true);
 
-    auto *intro = new QLabel(QStringLiteral("This computer has no database yet; it is created now.\n"
-                                            "Choose the administrator password, which opens the Admin "
-                                            "Section.\nType it twice."),
-                             this);
-    intro->setObjectName(QStringLiteral("lblIntro"));
+    lblIntro = new QLabel(QStringLiteral("This computer has no database yet; it is created now.\n"
+                                         "Choose the administrator password, which opens the Admin "
+                                         "Section.\nType it twice."),
+                          this);
+    lblIntro->setObjectName(QStringLiteral("lblIntro"));
 
-    txtPW1 = new QLineEdit(this);
+    m_question = new QWidget(this);
+    txtPW1 = new QLineEdit(m_question);
     txtPW1->setObjectName(QStringLiteral("txtPW1"));
     txtPW1->setEchoMode(QLineEdit::Password);
-    txtPW2 = new QLineEdit(this);
+    txtPW2 = new QLineEdit(m_question);
     txtPW2->setObjectName(QStringLiteral("txtPW2"));
     txtPW2->setEchoMode(QLineEdit::Password);
 
@@ -38,16 +48,17 @@ FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &FirstAdminPasswordDialog::cmdOK_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *form = new QFormLayout;
+    auto *form = new QFormLayout(m_question);
+    form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Password:"), txtPW1);
     form->addRow(QStringLiteral("Type it again:"), txtPW2);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addLayout(form);
+    layout->addWidget(lblIntro);
+    layout->addWidget(m_question);
     layout->addWidget(lblHint);
     layout->addWidget(buttons);
 
@@ -59,10 +70,15 @@ FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)
     cmdCancel->setAutoDefault(false);
     connect(txtPW2, &QLineEdit::returnPressed, this, [this] {
         if (cmdOK->isEnabled())
-            accept();
+            cmdOK_Click();
     });
     check();
     txtPW1->setFocus();
+}
+
+void FirstAdminPasswordDialog::setPreparer(Preparer prepare)
+{
+    m_prepare = std::move(prepare);
 }
 
 QString FirstAdminPasswordDialog::password() const
@@ -83,4 +99,49 @@ void FirstAdminPasswordDialog::check()
         lblHint->setText(QStringLiteral("The two passwords differ."));
     else
         lblHint->clear();
+}
+
+void FirstAdminPasswordDialog::cmdOK_Click()
+{
+    if (!m_prepare || m_made) {
+        accept();
+        return;
+    }
+    if (!cmdOK->isEnabled())
+        return;
+    // Nothing may leave a slot by an exception: a failure closes the dialog
+    // and the caller hears of it.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_prepare(password());
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        m_failure = std::current_exception();
+        reject();
+        return;
+    }
+    m_made = true;
+    showMade();
+}
+
+void FirstAdminPasswordDialog::showMade()
+{
+    // The password is no longer asked for: what comes next is said instead,
+    // and OK closes the dialog.
+    txtPW1->clear();
+    txtPW2->clear();
+    m_question->hide();
+    lblHint->hide();
+    cmdCancel->hide();
+    lblIntro->setText(MadeText);
+    lblIntro->setWordWrap(true);
+    lblIntro->setMinimumWidth(lblIntro->fontMetrics().averageCharWidth() * 64);
+    cmdOK->setEnabled(true);
+    // Enter on the focused button presses it, as on every button of the
+    // program. No default button: the Enter that made the database is still
+    // on its way to the dialog, which would press it and close at once.
+    cmdOK->setDefault(false);
+    cmdOK->setFocus();
+    adjustSize();
 }

@@ -1,20 +1,43 @@
 #pragma once
-// The small dialog that asks, once, for the first administrator password of
-// a new embedded database: typed twice, both alike and not empty.
+// The small dialog "New Database" that makes a new embedded database: it asks,
+// once, for the first administrator password (typed twice, both alike and
+// not empty), has the database made with it, and then says what comes next:
+// the database has no users yet, the first one is made in the Admin Section
+// (the key beside "Login"), and then that user signs in.
 
 #include <QDialog>
+
+#include <exception>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 class FirstAdminPasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit FirstAdminPasswordDialog(QWidget *parent = nullptr);
-    // The password typed (valid once the dialog was accepted).
-    QString password() const;
 
+    // Makes the database with the password chosen. Without one, OK only
+    // closes the dialog with the password.
+    using Preparer = std::function<void(const QString &password)>;
+    void setPreparer(Preparer prepare);
+
+    // The password typed (without a preparer, once the dialog was accepted;
+    // with one, the boxes are emptied once the database is made).
+    QString password() const;
+    // Whether the database was made.
+    bool made() const { return m_made; }
+    // What making the database threw (the dialog then closed); empty when
+    // nothing failed.
+    std::exception_ptr failure() const { return m_failure; }
+
+    // What the dialog says once the database is made.
+    static const QString MadeText;
+
+    QLabel *lblIntro;
     QLineEdit *txtPW1;
     QLineEdit *txtPW2;
     QLabel *lblHint;
@@ -23,4 +46,11 @@ public:
 
 private:
     void check();
+    void cmdOK_Click();
+    void showMade();
+
+    QWidget *m_question; // the two password boxes with their captions
+    Preparer m_prepare;
+    bool m_made = false;
+    std::exception_ptr m_failure;
 };

@@ -44,12 +44,14 @@ Ender &ender()
     return e;
 }
 
-std::optional<QString> askWithDialog(QWidget *parent)
+bool askWithDialog(QWidget *parent, const Preparer &prepare)
 {
     FirstAdminPasswordDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.password();
+    dialog.setPreparer(prepare);
+    dialog.exec();
+    if (dialog.failure())
+        std::rethrow_exception(dialog.failure());
+    return dialog.made();
 }
 
 // A missing file, or one holding nothing at all, gets its default line.
@@ -97,9 +99,10 @@ void protectEmbeddedFile(const QString &file)
 }
 
 // Opens the embedded file; a file that is new (or was never prepared) is
-// prepared after asking for the first administrator password. False when the
-// user cancels the question (nothing is left behind then).
-bool openEmbedded(QWidget *parent)
+// prepared after asking for the first administrator password, and `made` is
+// set. False when the user cancels the question (nothing is left behind
+// then).
+bool openEmbedded(QWidget *parent, bool *made)
 {
     const QString file = EmbeddedFilePath();
     const bool existed = QFileInfo::exists(file);
@@ -113,21 +116,22 @@ bool openEmbedded(QWidget *parent)
     }
 
     const PasswordAsker ask = asker() ? asker() : PasswordAsker(askWithDialog);
-    const std::optional<QString> password = ask(parent);
-    if (!password) {
-        Conn.close();
-        if (!existed)
-            removeEmbeddedFiles(file);
-        return false;
-    }
+    bool prepared = false;
     try {
-        Schema::prepare(Conn, *password);
+        prepared = ask(parent, [](const QString &password) { Schema::prepare(Conn, password); });
     } catch (...) {
         Conn.close();
         if (!existed)
             removeEmbeddedFiles(file);
         throw;
     }
+    if (!prepared) {
+        Conn.close();
+        if (!existed)
+            removeEmbeddedFiles(file);
+        return false;
+    }
+    *made = true;
     return true;
 }
 
@@ -237,15 +241,18 @@ void setServerDatabase(const QString &database, const QString &schema)
 QString ServerDatabase() { return serverSetting().database; }
 QString ServerSchema() { return serverSetting().schema; }
 
-bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent)
+bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent, bool *madeNew)
 {
+    bool made = false;
+    if (madeNew)
+        *madeNew = false;
     Conn.close();
     const bool embedded = IsEmbedded(serverName);
     const QString shownName = embedded ? QStringLiteral("this computer (%1)").arg(QDir::toNativeSeparators(EmbeddedFilePath()))
                                        : QStringLiteral("\"%1\"").arg(serverName.trimmed());
     try {
         if (embedded) {
-            if (!openEmbedded(parent))
+            if (!openEmbedded(parent, &made))
                 return false;
         } else {
             ServerAddress address = ServerAddress::parse(serverName, ServerDatabase());
@@ -271,6 +278,8 @@ bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent)
             }
         }
         Schema::registerNames();
+        if (madeNew)
+            *madeNew = made;
         return true;
     } catch (const DbError &e) {
         Conn.close();

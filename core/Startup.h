@@ -63,22 +63,27 @@ QString ServerSchema();
 // embedded file, or the PostgreSQL server as the operating-system user
 // (serverLogin) or as the role "sa" (its password comes from libpq's password
 // file). An embedded database that does not exist yet is created and
-// prepared after asking once for the first administrator password. When the
-// connection cannot be opened, or the server's database is not prepared, a
-// message box titled "Login" says why, Conn stays closed and the result is
-// false; nothing is thrown.
-bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent = nullptr);
+// prepared after asking once for the first administrator password; then
+// `madeNew` (when given) is set, and the user has been told how the first
+// user is made. When the connection cannot be opened, or the server's
+// database is not prepared, a message box titled "Login" says why, Conn stays
+// closed and the result is false; nothing is thrown.
+bool OpenConn(const QString &serverName, bool serverLogin, QWidget *parent = nullptr, bool *madeNew = nullptr);
 
 // A database's failure text as the user reads it: one clean line per
 // statement, without the client library's tab indents, blank lines and
 // runs of blanks.
 QString ReasonLines(const QString &text);
 
-// Asks for the first administrator password of a new embedded database;
-// nothing when the user cancels. The default shows FirstAdminPasswordDialog;
+// Makes a new embedded database: asks for the first administrator password,
+// has `prepare` make the database with it, and tells the user what comes
+// next (the first user is made in the Admin Section). True when the database
+// was made; false when the user cancelled (nothing was made). What `prepare`
+// throws reaches the caller. The default shows FirstAdminPasswordDialog;
 // tests install their own. Returns the previous asker; an empty function
 // restores the default.
-using PasswordAsker = std::function<std::optional<QString>(QWidget *parent)>;
+using Preparer = std::function<void(const QString &password)>;
+using PasswordAsker = std::function<bool(QWidget *parent, const Preparer &prepare)>;
 PasswordAsker setFirstAdminPasswordAsker(PasswordAsker asker);
 
 // ---------------------------------------------------------- the program --

@@ -402,13 +402,22 @@ void frmLogin::Command1_Click()
     if (!CheckTypedText(this, {Text1, Text2, Text3}))
         return;
     IsServerLogin = Label10->text() == QLatin1String("Server");
-    if (!Startup::OpenConn(Text1->text(), IsServerLogin, this)) {
+    bool madeNew = false;
+    if (!Startup::OpenConn(Text1->text(), IsServerLogin, this, &madeNew)) {
         Text3->setFocus(Qt::OtherFocusReason);
         return;
     }
     saveFile(Startup::ServerFile, Text1->text());
     saveFile(Startup::UserFile, Text2->text().trimmed());
     AdminPW = ReadAdminPW();
+    if (madeNew) {
+        // A database made just now has no user to sign in: the dialog that
+        // made it has said how the first one is made, and nobody is told
+        // that a name or password is wrong.
+        Text3->selectAll();
+        Text3->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 
     bool verified = false;
     try {

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "Connection.h"
+
 #include <QLocale>
 
 #include <limits>
@@ -14,45 +16,40 @@ bool isDigit(QChar c)
 
 } // namespace
 
-// Reading stops at the first character that cannot continue the number. Very
-// long digit strings never fail:
-//  - a whole part beyond the 64-bit mantissa range is clamped to the largest
-//    representable whole number (9223372036854775807, or
-//    -9223372036854775808 for a negative text) and its decimals are ignored;
-//  - decimals are kept as long as they fit (at most 18 of them, and only as
-//    many as the 64-bit mantissa can hold with the whole part); the rest are
-//    cut off (toward zero), never rounded.
+// Reading stops at the first character that cannot continue the number.
+// Decimals are kept as long as they fit (at most 18 of them, and only as many
+// as the 64-bit mantissa can hold with the whole part); the rest are cut off
+// (toward zero), never rounded. A number beyond what an amount holds is
+// refused: it is never replaced by a limit.
 Decimal ReadNumber(const QString &text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && text[i].isSpace())
         ++i;
+    const qsizetype start = i;
     bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
-    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
-                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max());
     uint64_t mag = 0;
-    bool clamped = false;
+    bool tooLarge = false;
     int digits = 0;
     for (; i < n && isDigit(text[i]); ++i, ++digits) {
         const uint64_t d = uint64_t(text[i].unicode() - u'0');
-        if (clamped)
+        if (tooLarge)
             continue;
-        if (mag > (limit - d) / 10) {
-            clamped = true;
-            mag = limit;
-        } else {
+        if (mag > (limit - d) / 10)
+            tooLarge = true;
+        else
             mag = mag * 10 + d;
-        }
     }
     int scale = 0;
     if (i < n && text[i] == u'.') {
         ++i;
-        bool full = clamped;
+        bool full = tooLarge;
         for (; i < n && isDigit(text[i]); ++i, ++digits) {
             if (full)
                 continue;
@@ -67,14 +64,18 @@ Decimal ReadNumber(const QString &text)
     }
     if (digits == 0)
         return Decimal();
-    int64_t m = 0;
-    if (!negative)
-        m = int64_t(mag);
-    else if (mag == limit)
-        m = std::numeric_limits<int64_t>::min();
-    else
-        m = -int64_t(mag);
-    return Decimal::fromParts(m, scale);
+    const Decimal value = Decimal::fromParts(negative ? -int64_t(mag) : int64_t(mag), scale);
+    if (tooLarge || value > LargestExactAmount() || value < -LargestExactAmount())
+        throw NumberTooLarge(text.mid(start, i - start));
+    return value;
+}
+
+NumberTooLarge::NumberTooLarge(const QString &number)
+    : std::range_error(QStringLiteral("The number %1 is too large. The largest number is %2.")
+                           .arg(number.size() > 24 ? number.left(20) + QStringLiteral("\u2026") : number,
+                                FormatNumber(LargestExactAmount(), QStringLiteral("#,##0.0000")))
+                           .toStdString())
+{
 }
 
 namespace {
@@ -142,9 +143,12 @@ QString FormatDate(const QDate &date, const QString &pattern)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, pattern);
 }
 
+// The date pickers' form with the year in two digits ("14-Dec-26"): short
+// enough for the narrowest date column of a grid, and never read the wrong
+// way round as "12/11/26" can be.
 QString ShortDate(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return FormatDate(date, QStringLiteral("dd-MMM-yy"));
 }
 
 QString LongDate(const QDate &date)

@@ -7,12 +7,21 @@
 #include <QString>
 #include <QTime>
 #include <cstdint>
+#include <stdexcept>
 
 // Reads the longest leading part of `text` that forms a number (optional
 // blanks, an optional sign, digits, a point and digits); an empty or
 // non-numeric text reads as 0. "12abc" -> 12, "3.5.1" -> 3.5, "-.5" -> -0.5,
-// "abc" -> 0, " 7" -> 7.
+// "abc" -> 0, " 7" -> 7. A number beyond what an amount holds
+// (99,999,999,999.9999 either way) throws NumberTooLarge.
 Decimal ReadNumber(const QString &text);
+
+// A number read from a text that lies beyond what an amount holds; what()
+// says so in words for the user.
+class NumberTooLarge : public std::range_error {
+public:
+    explicit NumberTooLarge(const QString &number);
+};
 
 // Formats with one of the number formats "0", "0.00", "#,##0", "#,##0.00"
 // (any count of decimals after the point works: "0.000"), rounding a half
@@ -36,8 +45,10 @@ private:
 // workstation's language, since the layouts are English.
 // Patterns used: "dd-MMM-yyyy", "dd - MMM - yyyy", "d MMM yyyy", "dd MMM yyyy".
 QString FormatDate(const QDate &date, const QString &pattern);
-// The workstation's short date form (grids) and long date form (reports' %D).
+// The program's short date form, the same on every workstation: "14-Dec-26"
+// (every grid shows dates so).
 QString ShortDate(const QDate &date);
+// The workstation's long date form (reports' %D).
 QString LongDate(const QDate &date);
 // The workstation's time form, "hh:mm:ss AP" style from the locale's long time
 // format (without a time zone).

@@ -25,8 +25,10 @@ QString sectionName(SectionKind kind)
 //   Monotype Corsiva           -> Z003, the chancery script face of the URW
 //                                 base 35 set (Liberation Serif italic
 //                                 where it is missing)
-//   Code 128                   -> Liberation Mono: no barcode font is installed,
-//                                 so the digits print readable in a fixed pitch
+//   Code 128                   -> the report engine's own barcode face, which
+//                                 draws each character as its Code 128 set B
+//                                 bars (Code128.h); where only text can be
+//                                 shown, Liberation Mono stands for it
 //   Traditional Arabic         -> DejaVu Sans, whose Arabic glyphs serve the
 //                                 right-to-left texts
 //   anything else              -> Liberation Sans
@@ -73,6 +75,11 @@ bool familyInstalled(const QString &family)
     return has;
 }
 } // namespace
+
+bool IsBarcodeFace(const QString &face)
+{
+    return face.trimmed().compare(QLatin1String("code 128"), Qt::CaseInsensitive) == 0;
+}
 
 QString ReportFontFamily(const QString &face)
 {

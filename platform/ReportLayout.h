@@ -15,10 +15,15 @@
 // corner of the item's section. Items are drawn in their order, so boxes and
 // bands declared first stand behind the texts declared after them. Texts
 // stand at the top of their boxes, or in the middle of a box's given height
-// when the item says so. A left-aligned text value in a detail box, and a
-// label marked to be cut, are cut at the box's end; every other text
-// (numbers, dates, labels, functions) prints whole even where it is wider
-// than its box, so that no figure ever loses digits.
+// when the item says so.
+//
+// No text is ever cut. A text wider than its box keeps its place and is made
+// whole (see ReportRenderer): it reaches into the free space beside its box
+// where the section has some; else a figure (a number, a date, a time, a
+// function, a label marked singleLine(), a barcode) prints in a smaller size
+// of its font on its one line, and any other text takes further lines, its
+// section growing to hold them. Texts side by side always keep a gap between
+// them.
 //
 // Items:
 //   Label       a caption; the program may set its text and visibility before
@@ -29,14 +34,15 @@
 //   Function    a sum or a row count over all detail rows, through a number
 //               format. A row count prints the number of rows whatever column
 //               it names; a sum over a column that the data lacks prints
-//               nothing (the report still prints). A figure wider than its
-//               box prints in a smaller size of its font.
+//               nothing (the report still prints).
 //   Line        from (left, top) to (left + width, top + height).
 //   RoundedBox  a rounded rectangle outline, optionally filled.
 //   Band        a filled rounded rectangle, a background for texts.
 //
 // Fonts are named as the layouts name them ("Arial", "Arial Narrow", ...);
 // ReportFont() maps them onto the faces installed here (see ReportLayout.cpp).
+// The face "Code 128" is the engine's own: its texts are drawn as bars
+// (Code128.h).
 //
 // A layout lives as long as the program; each run replaces its data (columns
 // and rows, read in full from the query, and the run's date).
@@ -86,8 +92,12 @@ struct FontSpec {
     bool operator==(const FontSpec &) const = default;
 };
 
-// The installed face that stands for a layout's font name.
+// The installed face that stands for a layout's font name. For "Code 128",
+// which the report engine draws as bars, a readable fixed-pitch face for
+// places that can only show text.
 QString ReportFontFamily(const QString &face);
+// Whether the layout's font name is the barcode face "Code 128".
+bool IsBarcodeFace(const QString &face);
 // The QFont for a layout font, with its size given as a pixel size in twips
 // (size * 20): draw it with a painter whose unit is one twip.
 QFont ReportFont(const FontSpec &spec);
@@ -136,7 +146,7 @@ struct ReportItem {
     QColor backColor;             // fill; invalid: none
     bool wordWrap = false;        // Label: wrap within its rectangle
     bool middle = false;          // text centred in its rectangle's height (else at its top)
-    bool cut = false;             // Label: a text wider than its box is cut at the box's end
+    bool oneLine = false;         // Label, TextBox: a figure, made whole on its one line
 
     // Modifiers for readable layout tables.
     ReportItem &withFont(const FontSpec &f) { hasFont = true; font = f; return *this; }
@@ -146,7 +156,7 @@ struct ReportItem {
     ReportItem &height(int h) { rect.height = h; return *this; }
     ReportItem &wrapped() { wordWrap = true; return *this; }
     ReportItem &centredVertically() { middle = true; return *this; }
-    ReportItem &clipped() { cut = true; return *this; }
+    ReportItem &singleLine() { oneLine = true; return *this; }
     ReportItem &hidden() { visible = false; return *this; }
 };
 
@@ -228,6 +238,15 @@ public:
     void setMarginsTwips(const QMarginsF &m) { m_margins = m; }
     // The paper and margins together, for a printer or a PDF writer.
     QPageLayout pageLayout() const;
+    // Paper from a roll: each page is as long as what it holds, at most the
+    // paper's length; a longer report goes on over further pages.
+    void setPageLengthFromContent(bool on) { m_rollPaper = on; }
+    bool pageLengthFromContent() const { return m_rollPaper; }
+    // How far across texts may reach into free space, in twips from the
+    // body's left edge: by default the layout's width.
+    void setTextSpan(int left, int right) { m_textLeft = left; m_textRight = right; }
+    int textLeft() const { return m_textLeft; }
+    int textRight() const { return m_textRight < 0 ? m_width : m_textRight; }
 
     ReportSection &section(SectionKind kind) { return m_sections[index(kind)]; }
     const ReportSection &section(SectionKind kind) const { return m_sections[index(kind)]; }
@@ -271,6 +290,8 @@ private:
     FontSpec m_font;
     QPageSize m_pageSize{QPageSize::A4};
     QMarginsF m_margins{720, 720, 720, 720};
+    bool m_rollPaper = false;
+    int m_textLeft = 0, m_textRight = -1;
     std::array<ReportSection, 5> m_sections;
     ReportData m_data;
     QPointer<QWidget> m_preview;

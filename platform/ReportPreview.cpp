@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "MessageBox.h"
 
@@ -29,7 +31,27 @@ namespace {
 const double Zooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 constexpr int DefaultZoomIndex = 2; // 100 %
 constexpr int FitWidthIndex = 6;
+// The size of a preview that has room for it: a page of A4 at 100 % across.
+constexpr QSize DefaultSize(980, 760);
+
+ReportPreview::ScreenArea &screenArea()
+{
+    static ReportPreview::ScreenArea area;
+    return area;
+}
+
+QRect areaOf(const QScreen &screen)
+{
+    return screenArea() ? screenArea()(screen) : screen.availableGeometry();
+}
 } // namespace
+
+ReportPreview::ScreenArea ReportPreview::setScreenArea(ScreenArea area)
+{
+    ScreenArea old = screenArea();
+    screenArea() = std::move(area);
+    return old;
+}
 
 ReportPreview &ReportPreview::of(ReportLayout &layout)
 {
@@ -161,7 +183,7 @@ ReportPreview::ReportPreview(ReportLayout &layout)
     connect(pdf, &QAction::triggered, this, &ReportPreview::exportWithDialog);
     connect(close, &QAction::triggered, this, &QWidget::hide);
 
-    resize(980, 760);
+    resize(DefaultSize);
 }
 
 ReportPreview::~ReportPreview()
@@ -297,6 +319,73 @@ void ReportPreview::keyPressEvent(QKeyEvent *e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+void ReportPreview::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        fitScreen();
+}
+
+bool ReportPreview::event(QEvent *e)
+{
+    const bool done = QWidget::event(e);
+    // The window system tells the frame only once it has put one around the
+    // shown window: then the window is fitted again with the real frame.
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::UpdateRequest)
+        && m_placed && isVisible() && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull() && frame != m_fittedFrame)
+            fitScreen();
+    }
+    return done;
+}
+
+QMargins ReportPreview::frameAround() const
+{
+    if (const QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    // Not framed yet: the program's other windows show how the window
+    // system frames a window, the window in front first.
+    QWidgetList others = QApplication::topLevelWidgets();
+    if (QWidget *front = QApplication::activeWindow())
+        others.prepend(front);
+    for (const QWidget *other : std::as_const(others)) {
+        if (other == this || !other->isVisible() || !other->windowHandle() || other->isFullScreen())
+            continue;
+        const QMargins frame = other->windowHandle()->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
+void ReportPreview::fitScreen()
+{
+    // First on the screen of the window in front (the one the user works
+    // in), later on its own.
+    const QWidget *front = QApplication::activeWindow();
+    const QScreen *screen = m_placed || !front || front == this ? this->screen() : front->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QMargins frame = frameAround();
+    // Where the inside of the window may go.
+    const QRect room = areaOf(*screen).marginsRemoved(frame);
+    if (room.width() < 1 || room.height() < 1)
+        return;
+    QRect inside = m_placed ? geometry() : QRect(QPoint(), DefaultSize);
+    inside.setSize(inside.size().boundedTo(room.size()));
+    if (!m_placed)
+        inside.moveCenter(room.center());
+    inside.moveLeft(qBound(room.left(), inside.left(), room.right() + 1 - inside.width()));
+    inside.moveTop(qBound(room.top(), inside.top(), room.bottom() + 1 - inside.height()));
+    m_placed = true;
+    m_fittedFrame = frame;
+    if (inside != geometry())
+        setGeometry(inside);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent *e)

@@ -6,20 +6,26 @@
 // Ctrl and the mouse wheel) zoom, Ctrl+P prints, Ctrl+S exports, Esc closes.
 //
 // Each layout has at most one preview, made on first use and hidden (not
-// freed) between runs. Only the page on screen is drawn, so a report of
+// freed) between runs. Whenever it is shown it fits the screen it opens on,
+// its frame and title bar included: first at 980 x 760 where that fits, in
+// the middle of the screen of the window in front, smaller where it does not;
+// later as the user left it, brought back inside the screen as needed. Only the page on screen is drawn, so a report of
 // thousands of pages pages as fast as a short one; printing and exporting
 // show their progress and can be stopped.
 
 #include "ReportRenderer.h"
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QProgressDialog;
+class QScreen;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -53,14 +59,23 @@ public:
     // there is none).
     static QString exportFolder();
 
+    // The part of a screen that the preview may cover: by default the
+    // screen's available geometry (the screen less the desktop's panels and
+    // docks). Tests stand in a desktop of their own. Returns the one it
+    // replaces; an empty function gives back the default.
+    using ScreenArea = std::function<QRect(const QScreen &)>;
+    static ScreenArea setScreenArea(ScreenArea area);
+
 public slots:
     void printWithDialog();
     void exportWithDialog();
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     explicit ReportPreview(ReportLayout &layout);
@@ -72,12 +87,20 @@ private:
     double screenDpi() const;
     ReportRenderer::Progress progressIn(QProgressDialog &dialog, const QString &what);
     void backToScreen();
+    // Sizes and places the window so that it lies, frame and all, within the
+    // area of its screen.
+    void fitScreen();
+    // The frame that the window system puts around the window: its own once
+    // known, else that of the program's other windows.
+    QMargins frameAround() const;
 
     ReportLayout &m_layout;
     ReportRenderer m_renderer;
     int m_page = 0;
     double m_zoom = 1.0;
     bool m_fitWidth = false;
+    bool m_placed = false;      // shown before: keeps where the user left it
+    QMargins m_fittedFrame;     // the frame counted at the last fitting
 
     QAction *m_firstAct, *m_prevAct, *m_nextAct, *m_lastAct;
     QToolButton *m_first, *m_prev, *m_next, *m_last;

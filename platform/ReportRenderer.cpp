@@ -1,7 +1,9 @@
 #include "ReportRenderer.h"
 
+#include "Code128.h"
 #include "NumberText.h"
 #include "PrinterPort.h"
+#include "WholeText.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -17,6 +19,21 @@
 namespace {
 constexpr int LinePen = 15;       // twips: a thin rule, one screen pixel at 100 %
 constexpr int CornerRadius = 120; // twips, for rounded boxes and bands
+// The least room between two texts side by side: about 0.8 mm, three screen
+// pixels at 100 %.
+constexpr int TextGap = 45;
+// How much smaller a text that is not a figure may print to stay on its one
+// line; a longer one takes further lines instead.
+constexpr qreal LeastScale = 0.8;
+// A text takes at most MostLines lines at its size; a longer one prints
+// smaller, down to LeastBrokenScale of its size, and beyond that takes as
+// many lines as it needs at that size, up to ManyLines; only a text longer
+// still prints smaller than that, so that it stays within a page.
+constexpr int MostLines = 6;
+constexpr qreal LeastBrokenScale = 0.7;
+constexpr int ManyLines = 30;
+// The characters whose advances the quick width estimate keeps.
+constexpr char16_t FirstKnown = 0x20, LastKnown = 0x24f;
 
 int alignFlags(Align a)
 {
@@ -34,6 +51,21 @@ bool isText(ItemKind k)
 }
 
 size_t slot(SectionKind k) { return size_t(int(k) - 1); }
+
+// Whether a text reads as a figure (digits with signs, separators and
+// blanks): a number given as text is not broken over lines either.
+bool readsAsFigure(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u" +-.,:/%()").contains(c))
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout) : m_layout(layout) {}
@@ -46,11 +78,29 @@ int ReportRenderer::sectionHeight(SectionKind kind) const
     return s.visible ? qMax(0, s.height) : 0;
 }
 
+int ReportRenderer::bandHeight(SectionKind kind) const
+{
+    return m_layout.section(kind).visible ? m_fixed[slot(kind)].height : 0;
+}
+
 int ReportRenderer::layoutBodyHeight() const
 {
     const QSizeF paper = m_layout.pageSize().size(QPageSize::Point);
     const QMarginsF m = m_layout.marginsTwips();
     return int(std::floor(paper.height() * 20.0 - m.top() - m.bottom()));
+}
+
+QPageLayout ReportRenderer::pageLayout(int page) const
+{
+    if (!m_layout.pageLengthFromContent() || page < 0 || page >= pageCount())
+        return m_layout.pageLayout();
+    const QMarginsF m = m_layout.marginsTwips(); // a point is 20 twips
+    const qreal width = m_layout.pageSize().size(QPageSize::Point).width();
+    // Whole points, rounded up: the paper never ends inside the content.
+    const qreal length = std::ceil((m.top() + m_pages[size_t(page)].bodyHeight + m.bottom()) / 20.0);
+    const QPageSize paper(QSizeF(width, length), QPageSize::Point, m_layout.pageSize().name(), QPageSize::ExactMatch);
+    return QPageLayout(paper, QPageLayout::Portrait,
+                       QMarginsF(m.left() / 20, m.top() / 20, m.right() / 20, m.bottom() / 20), QPageLayout::Point);
 }
 
 QString ReportRenderer::functionText(const QString &itemName) const
@@ -62,13 +112,153 @@ QString ReportRenderer::functionText(const QString &itemName) const
     return QString();
 }
 
+// ---------------------------------------------------------------- fonts --
+
+int ReportRenderer::fontId(const QFont &font)
+{
+    const auto same = std::find(m_fonts.begin(), m_fonts.end(), font);
+    if (same != m_fonts.end())
+        return int(same - m_fonts.begin());
+    m_fonts.push_back(font);
+    m_metrics.emplace_back(font);
+    m_charAdvance.emplace_back();
+    m_laidOut.emplace_back();
+    return int(m_fonts.size()) - 1;
+}
+
+int ReportRenderer::fontWithPixelSize(int id, int pixelSize)
+{
+    QFont font = m_fonts[size_t(id)];
+    font.setPixelSize(qMax(1, pixelSize));
+    return fontId(font);
+}
+
+qreal ReportRenderer::advance(int id, const QString &text)
+{
+    return m_metrics[size_t(id)].horizontalAdvance(text);
+}
+
+// Whether the text surely fits `room`, from the advances of its characters
+// alone: most texts of a long report fit their boxes by far, and need no
+// shaping to know it. False says only that the text must be measured.
+bool ReportRenderer::surelyFits(int id, const QString &text, qreal room)
+{
+    std::vector<float> &known = m_charAdvance[size_t(id)];
+    if (known.empty())
+        known.assign(size_t(LastKnown - FirstKnown + 1), -1.0f);
+    // Kerning may move a pair a little apart: a margin covers it.
+    const qreal limit = (room - 4) / 1.02;
+    qreal sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < FirstKnown || u > LastKnown)
+            return false;
+        float &a = known[size_t(u - FirstKnown)];
+        if (a < 0)
+            a = float(m_metrics[size_t(id)].horizontalAdvance(c));
+        sum += a;
+        if (sum > limit)
+            return false;
+    }
+    return true;
+}
+
+// The text broken into lines no wider than `room`: between words, or within
+// a word that is wider than the room by itself.
+QStringList ReportRenderer::breakLines(int id, const QString &text, qreal room) const
+{
+    return WholeText::breakLines(text, m_fonts[size_t(id)], room);
+}
+
+// How a text fits `room` (the widest it may stand); `boxRoom` is the part of
+// its own box within the room, which a text that surely fits there fills.
+ReportRenderer::Fit ReportRenderer::fit(const Prepared &prep, const QString &text, bool figure, qreal room,
+                                        qreal boxRoom)
+{
+    Fit out;
+    out.fontId = prep.fontId;
+    if (text.isEmpty())
+        return out;
+    const int size = m_fonts[size_t(prep.fontId)].pixelSize();
+    if (prep.barcode) {
+        // One em a character; narrower bars where the digits do not fit.
+        out.width = Code128Width(text, size);
+        if (out.width > room) {
+            out.fontId = fontWithPixelSize(prep.fontId, int(std::floor(size * room / out.width)));
+            out.width = Code128Width(text, m_fonts[size_t(out.fontId)].pixelSize());
+        }
+        out.lineCount = 1;
+        return out;
+    }
+    const bool breaks = prep.item->wordWrap && !figure;
+    if (!breaks && boxRoom > 0 && surelyFits(prep.fontId, text, boxRoom)) {
+        out.lineCount = 1;
+        return out; // within its box: the box's width places it
+    }
+    const qreal wide = advance(prep.fontId, text);
+    if (wide <= room) {
+        out.lineCount = 1;
+        out.width = wide;
+        return out;
+    }
+    if (!breaks && (figure || room >= wide * LeastScale)) {
+        // One line in a smaller size: as large as fits.
+        int smaller = qMax(1, int(std::floor(size * room / wide)));
+        int id = fontWithPixelSize(prep.fontId, smaller);
+        qreal w = advance(id, text);
+        while (w > room && smaller > 1) {
+            id = fontWithPixelSize(prep.fontId, --smaller);
+            w = advance(id, text);
+        }
+        out.fontId = id;
+        out.lineCount = 1;
+        out.width = w;
+        return out;
+    }
+    // Further lines; a text of very many lines in a smaller size.
+    int smaller = size, id = prep.fontId;
+    QStringList lines = breakLines(id, text, room);
+    auto shrinkTo = [&](int most, int least) {
+        while (lines.size() > most && smaller > least) {
+            const int guess = int(std::floor(smaller * std::sqrt(double(most) / lines.size())));
+            smaller = qMax(least, qMin(smaller - 1, guess));
+            id = fontWithPixelSize(prep.fontId, smaller);
+            lines = breakLines(id, text, room);
+        }
+    };
+    shrinkTo(MostLines, qMax(1, int(std::ceil(size * LeastBrokenScale))));
+    shrinkTo(ManyLines, 1);
+    auto widest = [&] {
+        qreal w = 0;
+        for (const QString &line : lines)
+            w = qMax(w, advance(id, line));
+        return w;
+    };
+    // A room narrower than a single letter: smaller still.
+    for (qreal w = widest(); w > room && smaller > 1; w = widest()) {
+        smaller = qMax(1, qMin(smaller - 1, int(std::floor(smaller * room / w))));
+        id = fontWithPixelSize(prep.fontId, smaller);
+        lines = breakLines(id, text, room);
+    }
+    out.fontId = id;
+    out.lines = lines;
+    out.lineCount = int(lines.size());
+    out.width = widest();
+    return out;
+}
+
+// ------------------------------------------------------------- prepare --
+
 void ReportRenderer::prepare()
 {
     const ReportData &data = m_layout.data();
     const QString date = LongDate(data.date.isValid() ? data.date : QDate());
     m_fonts.clear();
+    m_metrics.clear();
+    m_charAdvance.clear();
     m_laidOut.clear();
     m_laidOutCount = 0;
+    m_detailGrows = false;
     for (int k = 1; k <= 5; ++k) {
         std::vector<Prepared> &out = m_prepared[size_t(k - 1)];
         out.clear();
@@ -78,10 +268,12 @@ void ReportRenderer::prepare()
             p.spec = item.hasFont ? item.font : m_layout.defaultFont();
             p.rect = QRect(item.rect.left, item.rect.top, item.rect.width, item.rect.height);
             if (isText(item.kind)) {
-                p.font = ReportFont(p.spec);
-                p.family = p.font.family();
+                p.barcode = IsBarcodeFace(p.spec.face);
+                p.fontId = fontId(ReportFont(p.spec));
+                p.family = p.barcode ? QStringLiteral("Code 128") : m_fonts[size_t(p.fontId)].family();
+                p.figure = item.oneLine || item.kind == ItemKind::Function || p.barcode;
                 if (p.rect.height() <= 0)
-                    p.rect.setHeight(int(std::ceil(QFontMetricsF(p.font).height())));
+                    p.rect.setHeight(int(std::ceil(m_metrics[size_t(p.fontId)].height())));
             }
             switch (item.kind) {
             case ItemKind::Label:
@@ -90,6 +282,9 @@ void ReportRenderer::prepare()
                 break;
             case ItemKind::TextBox:
                 p.column = data.columnIndex(item.dataField);
+                if (SectionKind(k) == SectionKind::Detail && item.visible && !p.figure
+                    && item.format.kind != DataFormat::Kind::Number && item.format.kind != DataFormat::Kind::Date)
+                    m_detailGrows = true;
                 break;
             case ItemKind::Function: {
                 const int col = data.columnIndex(item.dataField);
@@ -102,39 +297,237 @@ void ReportRenderer::prepare()
                         sum += data.at(row, col).toDecimal();
                     p.text = item.format.apply(Value(sum));
                 } // a sum over a column the data lacks prints nothing
-                // A figure wider than its box prints in a smaller size of
-                // its font: whole, and clear of the figure beside it.
-                const qreal wide = p.text.isEmpty() ? 0 : QFontMetricsF(p.font).horizontalAdvance(p.text);
-                if (p.rect.width() > 0 && wide > p.rect.width()) {
-                    p.font.setPixelSize(qMax(1, int(p.font.pixelSize() * p.rect.width() / wide)));
-                    p.spec.size = p.font.pixelSize() / 20.0;
-                }
                 break;
             }
             default:
                 break;
             }
-            if (isText(item.kind)) {
-                const auto same = std::find(m_fonts.begin(), m_fonts.end(), p.font);
-                p.fontId = int(same - m_fonts.begin());
-                if (same == m_fonts.end())
-                    m_fonts.push_back(p.font);
-            }
             out.push_back(std::move(p));
         }
+        setLanes(out);
     }
-    m_laidOut.resize(m_fonts.size());
+    for (SectionKind k : {SectionKind::ReportHeader, SectionKind::PageHeader, SectionKind::PageFooter,
+                          SectionKind::ReportFooter})
+        layBand(k, -1, m_fixed[slot(k)]);
 }
+
+// The lanes of a section's texts. Two texts share a line where their boxes
+// overlap in height; between two such, a boundary with half the gap on
+// either side:
+//   - free space between their boxes goes to the text that reaches into it
+//     (a left-aligned text reaches right, a right-aligned one left, a
+//     centred one both ways), halved when both do;
+//   - boxes that run into each other part where one's text starts (a
+//     left-aligned right neighbour) or ends (a right-aligned left
+//     neighbour), else in the middle of the overlap.
+// Lanes stay within the layout's text span, or the box where it is wider.
+void ReportRenderer::setLanes(std::vector<Prepared> &items)
+{
+    const qreal spanLeft = m_layout.textLeft(), spanRight = m_layout.textRight();
+    std::vector<Prepared *> texts;
+    for (Prepared &p : items) {
+        if (!isText(p.item->kind) || !p.item->visible)
+            continue;
+        p.laneLeft = qMin<qreal>(spanLeft, p.rect.left());
+        p.laneRight = qMax<qreal>(spanRight, p.rect.left() + p.rect.width());
+        texts.push_back(&p);
+    }
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            Prepared *i = texts[a], *j = texts[b];
+            const int iTop = i->rect.top(), jTop = j->rect.top();
+            if (!(iTop < jTop + j->rect.height() && jTop < iTop + i->rect.height()))
+                continue; // not on the same line
+            if (j->rect.left() < i->rect.left()
+                || (j->rect.left() == i->rect.left() && j->rect.width() < i->rect.width()))
+                std::swap(i, j);
+            const qreal iRight = i->rect.left() + i->rect.width(), jLeft = j->rect.left();
+            const Align iAlign = i->item->align, jAlign = j->item->align;
+            qreal x;
+            if (iRight + TextGap <= jLeft) {
+                const bool iReaches = iAlign != Align::Right && !i->item->wordWrap;
+                const bool jReaches = jAlign != Align::Left && !j->item->wordWrap;
+                if (iReaches && !jReaches)
+                    x = jLeft - TextGap / 2.0;
+                else if (!iReaches && jReaches)
+                    x = iRight + TextGap / 2.0;
+                else
+                    x = (iRight + jLeft) / 2.0;
+            } else {
+                const bool jStartsThere = jAlign == Align::Left, iEndsThere = iAlign == Align::Right;
+                if (jStartsThere && !iEndsThere)
+                    x = jLeft - TextGap / 2.0;
+                else if (iEndsThere && !jStartsThere)
+                    x = iRight + TextGap / 2.0;
+                else
+                    x = (qMin<qreal>(iRight, j->rect.left() + j->rect.width()) + jLeft) / 2.0;
+            }
+            i->laneRight = qMin(i->laneRight, x - TextGap / 2.0);
+            j->laneLeft = qMax(j->laneLeft, x + TextGap / 2.0);
+        }
+}
+
+// Whether a detail box's value in that row is a text, which may take
+// further lines (a figure never does), found without formatting it.
+bool ReportRenderer::mayBreak(const Prepared &prep, int row) const
+{
+    const ReportData &data = m_layout.data();
+    if (row < 0 || prep.column < 0 || prep.column >= data.columns.size())
+        return false;
+    return prep.item->format.kind != DataFormat::Kind::Number && prep.item->format.kind != DataFormat::Kind::Date
+           && data.at(row, prep.column).kind() == Value::Kind::Text;
+}
+
+QString ReportRenderer::textOf(const Prepared &prep, int row, bool *figure) const
+{
+    const ReportItem &item = *prep.item;
+    *figure = prep.figure;
+    if (item.kind != ItemKind::TextBox) {
+        *figure = *figure || readsAsFigure(prep.text);
+        return prep.text;
+    }
+    const ReportData &data = m_layout.data();
+    if (row < 0 || prep.column < 0 || prep.column >= data.columns.size())
+        return QString();
+    const Value &v = data.at(row, prep.column);
+    if (item.format.kind == DataFormat::Kind::Number || item.format.kind == DataFormat::Kind::Date
+        || v.kind() != Value::Kind::Text)
+        *figure = true;
+    QString text = item.format.apply(v);
+    *figure = *figure || readsAsFigure(text);
+    return text;
+}
+
+// Places a section's items for one band: each text in its room, the texts
+// that took further lines growing, and everything below them moved down by
+// as much (boxes and rules around them stretched). With `heightOnly` only
+// the band's height is found.
+void ReportRenderer::layBand(SectionKind kind, int row, Band &band, bool heightOnly)
+{
+    const std::vector<Prepared> &preps = m_prepared[slot(kind)];
+    const int base = sectionHeight(kind);
+    band.items.resize(preps.size());
+    band.height = base;
+    struct Growth {
+        int top, bottom, extra;
+    };
+    std::vector<Growth> grown; // allocates only when a text grows
+    for (size_t i = 0; i < preps.size(); ++i) {
+        const Prepared &prep = preps[i];
+        const ReportItem &item = *prep.item;
+        if (!item.visible || !isText(item.kind)) {
+            if (!heightOnly)
+                band.items[i] = Placed{QString(), QStringList(), 0, -1, QRectF(prep.rect), 0, 0, 0};
+            continue;
+        }
+        if (heightOnly && (prep.figure || (item.kind == ItemKind::TextBox && !mayBreak(prep, row))))
+            continue; // one line whatever its width
+        bool figure = false;
+        const QString text = textOf(prep, row, &figure);
+        if (heightOnly && (figure || text.isEmpty()))
+            continue;
+        // The room: from the box's start across the lane (a wrapped label
+        // keeps to its box).
+        const QRectF r(prep.rect);
+        qreal roomLeft = prep.laneLeft, roomRight = prep.laneRight;
+        if (item.wordWrap || item.align == Align::Left)
+            roomLeft = qMax(roomLeft, r.left());
+        if (item.wordWrap || item.align == Align::Right)
+            roomRight = qMin(roomRight, r.right());
+        const qreal room = qMax<qreal>(1, roomRight - roomLeft);
+        const qreal boxRoom = qMin(r.right(), roomRight) - qMax(r.left(), roomLeft);
+        const Fit f = fit(prep, text, figure, room, boxRoom);
+        const qreal lineHeight = m_metrics[size_t(f.fontId)].height();
+        const qreal textHeight = f.lineCount * lineHeight;
+        if (f.lineCount > 1 && textHeight > r.height()) {
+            const int extra = int(std::ceil(textHeight - r.height()));
+            grown.push_back({prep.rect.top(), prep.rect.top() + prep.rect.height(), extra});
+        }
+        if (heightOnly)
+            continue;
+        Placed &pl = band.items[i];
+        pl.text = text;
+        pl.lines = f.lines;
+        pl.lineCount = f.lineCount;
+        pl.fontId = f.fontId;
+        pl.lineHeight = lineHeight;
+        pl.width = f.width;
+        qreal left = 0, width = 0;
+        switch (item.align) {
+        case Align::Left:
+            left = roomLeft;
+            width = qMax(f.width, qMin(r.right(), roomRight) - roomLeft);
+            break;
+        case Align::Right:
+            width = qMax(f.width, roomRight - qMax(r.left(), roomLeft));
+            left = roomRight - width;
+            break;
+        case Align::Center:
+            width = qMax(f.width, qMin(r.width(), roomRight - roomLeft));
+            left = qBound(roomLeft, r.center().x() - width / 2, qMax(roomLeft, roomRight - width));
+            break;
+        }
+        pl.box = QRectF(left, r.top(), width, qMax<qreal>(r.height(), textHeight));
+        pl.textTop = item.middle ? qMax<qreal>(0, (r.height() - textHeight) / 2) : 0;
+    }
+    if (grown.empty())
+        return;
+
+    // shift(y): how far what stood at y moves down. A text that grew moves
+    // whatever stood at or below its bottom by its growth, on top of its own
+    // move.
+    std::sort(grown.begin(), grown.end(), [](const Growth &a, const Growth &b) { return a.bottom < b.bottom; });
+    std::vector<std::pair<int, int>> steps; // (from y, at least this shift)
+    auto shift = [&steps](qreal y) {
+        int s = 0;
+        for (const auto &step : steps)
+            if (step.first <= y)
+                s = qMax(s, step.second);
+        return s;
+    };
+    for (const Growth &g : grown)
+        steps.emplace_back(g.bottom, shift(g.top) + g.extra);
+    band.height = base + shift(base);
+    for (const Growth &g : grown) // also a text that reaches below its section
+        band.height = qMax(band.height, g.bottom + g.extra + shift(g.top));
+    if (heightOnly)
+        return;
+    for (size_t i = 0; i < preps.size(); ++i) {
+        const Prepared &prep = preps[i];
+        if (!prep.item->visible)
+            continue;
+        Placed &pl = band.items[i];
+        if (isText(prep.item->kind)) {
+            pl.box.translate(0, shift(prep.rect.top()));
+        } else {
+            const qreal top = prep.rect.top(), bottom = top + prep.rect.height();
+            const qreal newTop = top + shift(top);
+            pl.box = QRectF(prep.rect.left(), newTop, prep.rect.width(), bottom + shift(bottom) - newTop);
+        }
+    }
+}
+
+int ReportRenderer::rowHeight(int row)
+{
+    if (!m_layout.section(SectionKind::Detail).visible)
+        return 0;
+    if (!m_detailGrows)
+        return sectionHeight(SectionKind::Detail);
+    layBand(SectionKind::Detail, row, m_row, true);
+    return m_row.height;
+}
+
+// ------------------------------------------------------------- paginate --
 
 void ReportRenderer::paginate(int bodyHeight)
 {
     prepare();
     m_pages.clear();
-    const int rh = sectionHeight(SectionKind::ReportHeader);
-    const int ph = sectionHeight(SectionKind::PageHeader);
-    const int pf = sectionHeight(SectionKind::PageFooter);
-    const int dh = sectionHeight(SectionKind::Detail);
-    const int rf = sectionHeight(SectionKind::ReportFooter);
+    const bool roll = m_layout.pageLengthFromContent();
+    const int rh = bandHeight(SectionKind::ReportHeader);
+    const int ph = bandHeight(SectionKind::PageHeader);
+    const int pf = bandHeight(SectionKind::PageFooter);
+    const int rf = bandHeight(SectionKind::ReportFooter);
     const int bottom = bodyHeight - pf; // the page footer's top
     const int rows = m_layout.rowCount();
 
@@ -144,38 +537,29 @@ void ReportRenderer::paginate(int bodyHeight)
     ReportPage page;
     page.reportHeader = true;
     int y = rh + ph;
-    int next = 0;
-    while (next < rows) {
-        int fit = dh <= 0 ? rows - next : (bottom - y) / dh;
-        if (fit <= 0) {
-            if (!fresh(page)) {
-                m_pages.push_back(page);
-                page = ReportPage();
-                page.firstRow = next;
-                y = ph;
-                continue;
-            }
-            fit = 1;
-        }
-        fit = qMin(fit, rows - next);
-        page.rowCount += fit;
-        next += fit;
-        y += fit * qMax(0, dh);
-        if (next < rows) {
-            m_pages.push_back(page);
+    auto close = [&](int contentEnd) {
+        page.bodyHeight = roll ? contentEnd + pf : bodyHeight;
+        m_pages.push_back(page);
+    };
+    for (int next = 0; next < rows; ++next) {
+        const int h = rowHeight(next);
+        if (y + h > bottom && !fresh(page)) {
+            close(y);
             page = ReportPage();
             page.firstRow = next;
             y = ph;
         }
+        ++page.rowCount;
+        y += h;
     }
     if (y + rf > bottom && !fresh(page)) {
-        m_pages.push_back(page);
+        close(y);
         page = ReportPage();
         page.firstRow = rows;
         y = ph;
     }
     page.reportFooterTop = y;
-    m_pages.push_back(page);
+    close(y + rf);
     m_bodyHeight = bodyHeight;
 }
 
@@ -184,6 +568,8 @@ void ReportRenderer::beginTwips(QPainter &painter, double dpiX, double dpiY, con
     painter.scale(dpiX / 1440.0, dpiY / 1440.0);
     painter.translate(originTwips);
 }
+
+// ---------------------------------------------------------------- draw --
 
 size_t ReportRenderer::TextHash::operator()(const QString &s) const noexcept
 {
@@ -195,7 +581,7 @@ size_t ReportRenderer::TextHash::operator()(const QString &s) const noexcept
 // (blanks at the end measure differently), no control character (tabs, line
 // breaks) and nothing written right to left, of an item whose texts repeat.
 // Everything else is laid out where it is drawn.
-const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, const QString &text,
+const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, int id, const QString &text,
                                                         Qt::LayoutDirection direction)
 {
     if (!prep.keepsTexts || text.front().isSpace() || text.back().isSpace())
@@ -221,7 +607,7 @@ const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, const QSt
         m_laidOutCount = 0;
         m_laidOutDirection = direction;
     }
-    auto &texts = m_laidOut[size_t(prep.fontId)];
+    auto &texts = m_laidOut[size_t(id)];
     ++prep.lookups;
     const auto found = texts.find(text);
     if (found != texts.end()) {
@@ -240,7 +626,7 @@ const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, const QSt
     }
     // The line as QPainter::drawText lays out a single line: left aligned,
     // in the painter's direction, on a line too long to break.
-    auto layout = std::make_unique<QTextLayout>(text, m_fonts[size_t(prep.fontId)]);
+    auto layout = std::make_unique<QTextLayout>(text, m_fonts[size_t(id)]);
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignLeft);
@@ -260,8 +646,9 @@ const ReportRenderer::LaidOut *ReportRenderer::laidOut(Prepared &prep, const QSt
     return &texts.emplace(text, std::move(out)).first->second;
 }
 
-void ReportRenderer::drawText(QPainter &p, PainterState &state, Prepared &prep, const QRect &r, const QString &text,
-                              bool clip)
+// One line of text at the top of `r`, aligned as its item says; it fits `r`.
+void ReportRenderer::drawLine(QPainter &p, PainterState &state, Prepared &prep, int id, const QRectF &r,
+                              const QString &text)
 {
     const ReportItem &item = *prep.item;
     if (!state.textPen || state.textColor != item.foreColor) {
@@ -270,59 +657,45 @@ void ReportRenderer::drawText(QPainter &p, PainterState &state, Prepared &prep, 
         state.linePen = false;
         state.textColor = item.foreColor;
     }
-    // Wrapped texts and texts in the middle of their box's height go through
-    // QPainter's own layout.
-    const LaidOut *laid = item.wordWrap || item.middle ? nullptr : laidOut(prep, text, p.layoutDirection());
+    const LaidOut *laid = laidOut(prep, id, text, p.layoutDirection());
     if (!laid) {
-        if (state.font != &m_fonts[size_t(prep.fontId)]) {
-            p.setFont(prep.font);
-            state.font = &m_fonts[size_t(prep.fontId)];
+        if (state.fontId != id) {
+            p.setFont(m_fonts[size_t(id)]);
+            state.fontId = id;
         }
-        const int flags = alignFlags(item.align) | (item.middle ? Qt::AlignVCenter : Qt::AlignTop)
-                          | (item.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine)
-                          | (clip || item.wordWrap ? 0 : Qt::TextDontClip);
-        p.drawText(r, flags, text);
+        p.drawText(r, alignFlags(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
         return;
     }
-    // Placed as QPainter::drawText places one line at the top of its box:
-    // aligned by its advance, clipped to the box only where its ink would
-    // leave it.
-    qreal x = 0, inkX = 0;
+    // Placed as QPainter::drawText places one line at the top of its box,
+    // aligned by its advance.
+    qreal x = 0;
     switch (item.align) {
     case Align::Right:
         x = r.width() - laid->advance;
-        inkX = r.width() - laid->naturalWidth;
         break;
     case Align::Center:
         x = (r.width() - laid->advance) / 2;
-        inkX = (r.width() - laid->naturalWidth) / 2;
         break;
     case Align::Left:
         break;
     }
-    const QRectF box(r);
-    const bool cut = clip && !box.contains(QRectF(box.x() + inkX, box.y(), laid->naturalWidth, laid->height));
-    if (cut) {
-        p.save();
-        p.setClipRect(box, Qt::IntersectClip);
-    }
-    laid->layout->lineAt(0).draw(&p, QPointF(box.x() + x, box.y()));
-    if (cut)
-        p.restore();
+    laid->layout->lineAt(0).draw(&p, QPointF(r.x() + x, r.y()));
 }
 
-void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind kind, int top, int page, int row)
+void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind kind, const Band &band, int top,
+                                 int page, int row)
 {
     const ReportSection &section = m_layout.section(kind);
     if (!section.visible)
         return;
-    const ReportData &data = m_layout.data();
-    for (Prepared &prep : m_prepared[slot(kind)]) {
+    std::vector<Prepared> &preps = m_prepared[slot(kind)];
+    for (size_t i = 0; i < preps.size(); ++i) {
+        Prepared &prep = preps[i];
         const ReportItem &item = *prep.item;
         if (!item.visible)
             continue;
-        const QRect r = prep.rect.translated(0, top);
-        QString text;
+        const Placed &pl = band.items[i];
+        const QRectF box = pl.box.translated(0, top);
         switch (item.kind) {
         case ItemKind::Line:
             if (!state.linePen || state.lineColor != item.foreColor) {
@@ -331,45 +704,47 @@ void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind k
                 state.textPen = false;
                 state.lineColor = item.foreColor;
             }
-            p.drawLine(r.left(), r.top(), r.left() + prep.rect.width(), r.top() + prep.rect.height());
+            p.drawLine(QPointF(box.left(), box.top()), QPointF(box.left() + box.width(), box.top() + box.height()));
             break;
         case ItemKind::RoundedBox:
         case ItemKind::Band: {
-            const qreal radius = qMin<qreal>(CornerRadius, qMin(r.width(), r.height()) / 4.0);
+            const qreal radius = qMin<qreal>(CornerRadius, qMin(box.width(), box.height()) / 4.0);
             if (item.kind == ItemKind::Band)
                 p.setPen(Qt::NoPen);
             else
                 p.setPen(QPen(item.foreColor, LinePen));
             state.linePen = state.textPen = false;
             p.setBrush(item.backColor.isValid() ? QBrush(item.backColor) : QBrush(Qt::NoBrush));
-            p.drawRoundedRect(QRectF(r), radius, radius);
+            p.drawRoundedRect(box, radius, radius);
             p.setBrush(Qt::NoBrush);
             break;
         }
         case ItemKind::TextBox:
         case ItemKind::Label:
-        case ItemKind::Function: {
-            // Only a left-aligned text in a detail box is cut at its box's
-            // end, where it would run into the next column. Everything else
-            // prints whole, even past its box: a number or a date that lost
-            // digits would be read wrongly.
-            bool clip = false;
-            if (item.kind == ItemKind::TextBox) {
-                if (row >= 0 && prep.column >= 0 && prep.column < data.columns.size()) {
-                    const Value &v = data.at(row, prep.column);
-                    text = item.format.apply(v);
-                    clip = item.align == Align::Left && v.kind() == Value::Kind::Text;
-                }
-            } else {
-                text = prep.text;
-                clip = item.cut;
-            }
+        case ItemKind::Function:
             if (item.backColor.isValid())
-                p.fillRect(r, item.backColor);
-            if (!text.isEmpty())
-                drawText(p, state, prep, r, text, clip);
+                p.fillRect(box, item.backColor);
+            if (pl.lineCount == 0)
+                break;
+            if (prep.barcode) {
+                qreal x = box.left();
+                if (item.align == Align::Right)
+                    x = box.right() - pl.width;
+                else if (item.align == Align::Center)
+                    x = box.left() + (box.width() - pl.width) / 2;
+                DrawCode128(p, QRectF(x, box.top(), pl.width, prep.rect.height()), pl.text, item.foreColor);
+                break;
+            }
+            if (pl.lines.isEmpty()) {
+                const QRectF line(box.left(), box.top() + pl.textTop, box.width(), pl.lineHeight);
+                drawLine(p, state, prep, pl.fontId, line, pl.text);
+                break;
+            }
+            for (int l = 0; l < pl.lines.size(); ++l)
+                drawLine(p, state, prep, pl.fontId,
+                         QRectF(box.left(), box.top() + pl.textTop + l * pl.lineHeight, box.width(), pl.lineHeight),
+                         pl.lines[l]);
             break;
-        }
         }
         if (m_recording) {
             DrawnItem d;
@@ -378,14 +753,19 @@ void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind k
             d.row = kind == SectionKind::Detail ? row : -1;
             d.name = item.name;
             d.kind = item.kind;
-            d.text = text;
-            d.rect = r;
             d.align = item.align;
             if (isText(item.kind)) {
-                d.family = QFontInfo(prep.font).family();
-                d.pointSize = prep.spec.size;
-                d.bold = prep.font.bold();
-                d.italic = prep.font.italic();
+                const int id = pl.fontId >= 0 ? pl.fontId : prep.fontId;
+                d.text = pl.text;
+                d.lines = pl.lines.isEmpty() && pl.lineCount == 1 ? QStringList{pl.text} : pl.lines;
+                d.rect = box.toAlignedRect();
+                d.font = m_fonts[size_t(id)];
+                d.family = prep.barcode ? prep.family : QFontInfo(d.font).family();
+                d.pointSize = id == prep.fontId ? prep.spec.size : d.font.pixelSize() / 20.0;
+                d.bold = d.font.bold();
+                d.italic = d.font.italic();
+            } else {
+                d.rect = box.toRect();
             }
             m_drawn.push_back(std::move(d));
         }
@@ -403,41 +783,58 @@ void ReportRenderer::drawPage(QPainter &painter, int page)
     PainterState state;
     int y = 0;
     if (pg.reportHeader) {
-        drawSection(painter, state, SectionKind::ReportHeader, y, page, -1);
-        y += sectionHeight(SectionKind::ReportHeader);
+        drawSection(painter, state, SectionKind::ReportHeader, m_fixed[slot(SectionKind::ReportHeader)], y, page, -1);
+        y += bandHeight(SectionKind::ReportHeader);
     }
-    drawSection(painter, state, SectionKind::PageHeader, y, page, -1);
-    y += sectionHeight(SectionKind::PageHeader);
-    const int dh = sectionHeight(SectionKind::Detail);
+    drawSection(painter, state, SectionKind::PageHeader, m_fixed[slot(SectionKind::PageHeader)], y, page, -1);
+    y += bandHeight(SectionKind::PageHeader);
     // Rows laid out for data that has since been replaced are not drawn.
     const int end = qMin(pg.firstRow + pg.rowCount, m_layout.rowCount());
-    for (int r = pg.firstRow; r < end; ++r, y += dh)
-        drawSection(painter, state, SectionKind::Detail, y, page, r);
+    if (m_layout.section(SectionKind::Detail).visible)
+        for (int r = pg.firstRow; r < end; ++r) {
+            layBand(SectionKind::Detail, r, m_row);
+            drawSection(painter, state, SectionKind::Detail, m_row, y, page, r);
+            y += m_row.height;
+        }
     if (pg.reportFooterTop >= 0)
-        drawSection(painter, state, SectionKind::ReportFooter, pg.reportFooterTop, page, -1);
-    drawSection(painter, state, SectionKind::PageFooter, m_bodyHeight - sectionHeight(SectionKind::PageFooter), page,
-                -1);
+        drawSection(painter, state, SectionKind::ReportFooter, m_fixed[slot(SectionKind::ReportFooter)],
+                    pg.reportFooterTop, page, -1);
+    drawSection(painter, state, SectionKind::PageFooter, m_fixed[slot(SectionKind::PageFooter)],
+                pg.bodyHeight - bandHeight(SectionKind::PageFooter), page, -1);
     painter.restore();
 }
 
+// -------------------------------------------------------------- devices --
+
 bool ReportRenderer::render(QPagedPaintDevice &device, const Progress &progress, int first, int last)
 {
-    const QRectF body = device.pageLayout().paintRect(QPageLayout::Point);
-    paginate(int(std::floor(body.height() * 20.0)));
+    // Roll paper: pages of the layout's paper, each cut to its content;
+    // otherwise the pages of the device's paper.
+    const bool roll = m_layout.pageLengthFromContent();
+    if (roll)
+        paginate(layoutBodyHeight());
+    else
+        paginate(int(std::floor(device.pageLayout().paintRect(QPageLayout::Point).height() * 20.0)));
     if (last < 0 || last >= pageCount())
         last = pageCount() - 1;
     first = qBound(0, first, last);
 
+    if (roll)
+        device.setPageLayout(pageLayout(first));
     QPainter painter;
     if (!painter.begin(&device))
         throw PrintError(QStringLiteral("The printer could not be started for the report \"%1\".")
                              .arg(m_layout.caption()));
     const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
     for (int page = first; page <= last; ++page) {
-        if (page > first && !device.newPage()) {
-            painter.end();
-            throw PrintError(QStringLiteral("The printer did not accept page %1 of the report \"%2\".")
-                                 .arg(page + 1).arg(m_layout.caption()));
+        if (page > first) {
+            if (roll)
+                device.setPageLayout(pageLayout(page)); // takes effect on the new page
+            if (!device.newPage()) {
+                painter.end();
+                throw PrintError(QStringLiteral("The printer did not accept page %1 of the report \"%2\".")
+                                     .arg(page + 1).arg(m_layout.caption()));
+            }
         }
         painter.save();
         beginTwips(painter, dpiX, dpiY);
@@ -470,7 +867,9 @@ bool ReportRenderer::writePdf(const QString &fileName, const Progress &progress)
 
 QImage ReportRenderer::pageImage(int page, double dpi)
 {
-    const QSizeF paper = m_layout.pageSize().size(QPageSize::Inch);
+    QSizeF paper = m_layout.pageSize().size(QPageSize::Inch);
+    if (m_layout.pageLengthFromContent() && page >= 0 && page < pageCount())
+        paper = QSizeF(pageLayout(page).fullRectPoints().size()) / 72.0;
     QImage image(qMax(1, qRound(paper.width() * dpi)), qMax(1, qRound(paper.height() * dpi)),
                  QImage::Format_RGB32);
     const int dpm = qRound(dpi / 0.0254);

@@ -8,6 +8,7 @@
 #include "Module1.h"
 #include "SalesControls.h"
 #include "ShowReport.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 #include "WindowHost.h"
 
@@ -131,6 +132,7 @@ frmCashSale::frmCashSale(QWidget *parent) : QWidget(parent)
     listFont.setBold(true);
     MSM->setFont(listFont);
     MSM->setFixedWidth(px(12435));
+    WholeText::install(*MSM);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     QFont summaryFont(ReportFontFamily(QStringLiteral("Arial")));
@@ -201,6 +203,7 @@ void frmCashSale::WB1_Click()
         MSM->setColWidth(c, ListWidths[c - 1]);
     if (MSM->Cols() > 6)
         MSM->setColAlignment(6, FlexGrid::Align::Left);
+    WholeText::fitRows(*MSM);
     Summarise();
 }
 

@@ -14,6 +14,7 @@
 #include "SalesControls.h"
 #include "SystemInfo.h"
 #include "WindowAction.h"
+#include "WholeText.h"
 #include "WindowHost.h"
 #include "frmInv.h"
 
@@ -199,6 +200,10 @@ void frmInvVw::BuildControls()
     MSD->setObjectName(QStringLiteral("MSD"));
     MSD->setFont(arial(6.75));
     MSD->setFixedWidth(px(5010));
+    // The columns keep their widths; a table, waiter or item name, a date or
+    // a number wider than its column is shown whole all the same.
+    WholeText::install(*MSM);
+    WholeText::install(*MSD);
     Label5 = label(Frame1, QStringLiteral("Label5"), QStringLiteral("Total Invoices:"));
     Label4 = label(Frame1, QStringLiteral("Label4"), QStringLiteral("0"));
     Label2 = label(Frame1, QStringLiteral("Label2"), QStringLiteral("Total:"));
@@ -298,6 +303,7 @@ void frmInvVw::invSummary()
         const QScopedValueRollback<bool> filling(m_listing, true);
         FillGrid(ListQuery, *MSM, {day});
         setWidths(MSM, ListWidths, 15);
+        WholeText::fitRows(*MSM);
         if (selected > 0) {
             const QString number = QString::number(selected);
             for (int r = 1; r < MSM->Rows(); ++r) {
@@ -341,6 +347,7 @@ void frmInvVw::ShowSelected()
     }
     try {
         setWidths(MSD, LineWidths, 6);
+        WholeText::fitRows(*MSD);
     } catch (const std::exception &) {
     }
     try {

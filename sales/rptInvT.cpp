@@ -12,10 +12,12 @@ void define(ReportLayout &r)
     const FontSpec narrow675b{"Arial Narrow", 6.75, true};
     const FontSpec arial825b{"Arial", 8.25, true};
 
-    // A roll of 80 mm paper, the receipt in the middle of its width; a long
-    // invoice goes on over further lengths of the roll.
+    // A roll of 80 mm paper, the receipt in the middle of its width, cut
+    // where the receipt ends; a long invoice goes on over further lengths of
+    // the roll of at most 297 mm, each with the column heads.
     r.setPageSize(QPageSize(QSizeF(80, 297), QPageSize::Millimeter, "Receipt 80 mm", QPageSize::ExactMatch));
     r.setMarginsTwips({787, 360, 787, 360});
+    r.setPageLengthFromContent(true);
 
     // Report header: the business and the invoice's particulars.
     r.section(SectionKind::ReportHeader, 1800)
@@ -30,15 +32,15 @@ void define(ReportLayout &r)
         .add(Label("Label18", {0, 936, 540}, "S.No:").withFont(narrow825b))
         .add(Label("Label24", {612, 936, 612}, "").withFont({"Code 128", 8.25, true}))
         .add(Label("Label19", {1584, 936, 432}, "Date:").withFont(narrow825b))
-        .add(Label("Label27", {2052, 936, 792}, "").withFont(narrow825))
+        .add(Label("Label27", {2052, 936, 792}, "").withFont(narrow825).singleLine())
         .add(Label("Label21", {0, 1188, 540}, "Table#").withFont(narrow825b))
-        .add(Label("Label25", {612, 1188, 978}, "").withFont(narrow825b).clipped())
+        .add(Label("Label25", {612, 1188, 978}, "").withFont(narrow825b))
         .add(Label("Label20", {1584, 1188, 432}, "Time:").withFont(narrow825b))
-        .add(Label("Label28", {2052, 1188, 792}, "").withFont(narrow825))
+        .add(Label("Label28", {2052, 1188, 792}, "").withFont(narrow825).singleLine())
         .add(Label("Label22", {0, 1476, 540}, "Type:").withFont(narrow825b))
-        .add(Label("Label26", {576, 1476, 1014}, "").withFont(narrow825b).clipped())
+        .add(Label("Label26", {576, 1476, 1014}, "").withFont(narrow825b))
         .add(Label("Label23", {1584, 1476, 432}, "Shift:").withFont(narrow825b))
-        .add(Label("Label29", {2052, 1476, 792}, "").withFont(narrow825).clipped());
+        .add(Label("Label29", {2052, 1476, 792}, "").withFont(narrow825));
 
     // Page header: the column heads on a rounded box.
     r.section(SectionKind::PageHeader, 300)
@@ -77,15 +79,15 @@ void define(ReportLayout &r)
                  .aligned(Align::Right)
                  .formatted(DataFormat::number("#,##0.00")))
         .add(Label("Label2", {324, 396, 720}, "STS:").withFont(narrow825b))
-        .add(Label("Label7", {1809, 396, 1125}, "").withFont(narrow825b).aligned(Align::Right))
+        .add(Label("Label7", {1809, 396, 1125}, "").withFont(narrow825b).aligned(Align::Right).singleLine())
         .add(Label("Label3", {324, 612, 1296}, "Service Charges:").withFont(narrow825b))
-        .add(Label("Label10", {1809, 648, 1125}, "").withFont(narrow825b).aligned(Align::Right))
+        .add(Label("Label10", {1809, 648, 1125}, "").withFont(narrow825b).aligned(Align::Right).singleLine())
         .add(Label("Label11", {324, 864, 1296}, "Discount:").withFont(narrow825b))
-        .add(Label("Label12", {1809, 900, 1125}, "").withFont(narrow825b).aligned(Align::Right))
+        .add(Label("Label12", {1809, 900, 1125}, "").withFont(narrow825b).aligned(Align::Right).singleLine())
         .add(Line("Line3", {324, 1188, 2610, 0}))
         .add(Line("Line4", {324, 1224, 2610, 0}))
         .add(Label("Label13", {324, 1260, 1296}, "Net  Payable:").withFont(arial825b))
-        .add(Label("Label14", {1809, 1296, 1125}, "").withFont(arial825b).aligned(Align::Right))
+        .add(Label("Label14", {1809, 1296, 1125}, "").withFont(arial825b).aligned(Align::Right).singleLine())
         .add(Label("Label4", {36, 1584, 2835, 620}, BusinessLines::TaxNote).withFont(narrow825b).wrapped())
         .add(Label("Label32", {0, 2232, 2235}, "Thanks you & visit us again.").withFont(narrow825b))
         .add(Label("Label17", {0, 2628, 2772, 380}, BusinessLines::Address).withFont(narrow675b).wrapped())

@@ -16,7 +16,7 @@ void define(ReportLayout &r)
 
     // Report header: the business, the title and the date of the run.
     ReportSection &header = r.section(SectionKind::ReportHeader, 1335);
-    BusinessLines::AddHeading(header, 2484);
+    BusinessLines::AddHeading(header, 2484, 1230);
     header
         .add(Label("Label15", {4140, 828, 2370}, "SALE REPORT").withFont({"Arial", 9.75, true}).aligned(Align::Center))
         .add(Label("Label17", {6840, 1116, 3195}, "Reporting Date: %D").withFont(small).aligned(Align::Right));
@@ -58,14 +58,18 @@ void define(ReportLayout &r)
     r.section(SectionKind::PageFooter, 0);
 
     // Report footer: the count and the sums on a rounded box. Function6
-    // counts the rows; the column it names is not among the query's.
+    // counts the rows, as a whole number; the column it names is not among
+    // the query's.
     auto sum = [&](const QString &name, int left, const QString &column) {
         return Sum(name, {left, 30, 825}, column).withFont(small).aligned(Align::Right).formatted(total);
     };
     r.section(SectionKind::ReportFooter, 246)
         .add(RoundedBox("Shape4", {0, 0, 10125, 246}))
         .add(Label("Label13", {108, 30, 684}, "TOTAL :").withFont(small))
-        .add(RowCount("Function6", {972, 30, 825}, "Net").withFont(small).aligned(Align::Right).formatted(total))
+        .add(RowCount("Function6", {972, 30, 825}, "Net")
+                 .withFont(small)
+                 .aligned(Align::Right)
+                 .formatted(DataFormat::number("#,##0")))
         .add(sum("Function3", 6084, "Total"))
         .add(sum("Function1", 6840, "STS"))
         .add(sum("Function2", 7776, "Srch"))

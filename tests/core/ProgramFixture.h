@@ -143,9 +143,12 @@ public:
     Program()
     {
         m_prevEnder = Startup::setEnder([this] { ++endRequests; });
-        m_prevAsker = Startup::setFirstAdminPasswordAsker([this](QWidget *) {
+        m_prevAsker = Startup::setFirstAdminPasswordAsker([this](QWidget *, const Startup::Preparer &prepare) {
             ++passwordQuestions;
-            return firstPassword;
+            if (!firstPassword)
+                return false;
+            prepare(*firstPassword);
+            return true;
         });
         CurUID = 0;
         CurUserName.clear();

@@ -593,11 +593,113 @@ private slots:
         QVERIFY(Conn.isOpen());
         QVERIFY(Schema::isPrepared(Conn));
         QCOMPARE(AdminPW, QStringLiteral("Start#1"));
-        // No user exists yet: the sign-in is refused, the shortcut is the way.
+        // The dialog that made it has said how the first user is made: no box
+        // claims a wrong name or password, and the login window waits with
+        // the files written.
+        QCOMPARE(p.boxes.count(), 0);
+        QVERIFY(p.login());
+        QVERIFY(!p.launcher());
+        QCOMPARE(QApplication::focusWidget(), p.login()->Text3);
+        QCOMPARE(fileBytes("UserN.sys"), QByteArray("Admin\r\n"));
+        QCOMPARE(fileBytes("DServr.sys"), QByteArray("TESTPC\r\n"));
+        // Still no user on the next try: the sign-in is refused as ever.
+        p.signIn(db.serverName(), "Admin", "x");
+        QCOMPARE(p.passwordQuestions, 2);
+        QCOMPARE(p.boxes.count(), 1);
         QCOMPARE(p.boxes.last().text, QStringLiteral("User Name or Password is incorrect. Can not login."));
         QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
         QCOMPARE(p.passwordQuestions, 2);
         QVERIFY(Conn.isOpen());
+    }
+
+    // A newcomer's first start, with the program's own dialog: the sign-in
+    // makes the database, the dialog asks for the administrator password and
+    // then says how the first user is made; following it (the key beside
+    // "Login", the administrator password, the pages "Users" and "User
+    // Rights", "Exit") a cashier signs in. No step shows an error.
+    void theNewDatabaseShowsTheWayToTheFirstUser()
+    {
+        if (engineUnderTest() != Engine::SQLite)
+            QSKIP("the embedded database only");
+        Program p;
+        Startup::setFirstAdminPasswordAsker({}); // the program's own dialog
+        SignInDatabase db(false);
+        p.start();
+
+        QStringList said;
+        QString title;
+        bool askedTwice = false, doneWithOK = false;
+        QString madeState; // how the dialog stood once the database was made
+        auto seen = onNextModal([&](QWidget *w) {
+            auto *d = qobject_cast<FirstAdminPasswordDialog *>(w);
+            if (!d) {
+                w->close();
+                return;
+            }
+            title = d->windowTitle();
+            said << d->lblIntro->text();
+            QTest::keyClicks(d->txtPW1, "Brew!");
+            QTest::keyClick(d->txtPW1, Qt::Key_Return);
+            QTest::keyClicks(d->txtPW2, "Brew!");
+            askedTwice = d->txtPW2->isVisible();
+            QTest::keyClick(d->txtPW2, Qt::Key_Return); // the database is made now
+            said << d->lblIntro->text();
+            // The focus the dialog keeps for itself: under load the offscreen
+            // platform may hand the activation to the main window late.
+            doneWithOK = d->isVisible() && !d->txtPW1->isVisible() && !d->cmdCancel->isVisible()
+                         && d->focusWidget() == d->cmdOK;
+            madeState = QStringLiteral("shown %1, boxes %2, Cancel %3, focus on %4, active %5")
+                            .arg(d->isVisible())
+                            .arg(d->txtPW1->isVisible())
+                            .arg(d->cmdCancel->isVisible())
+                            .arg(d->focusWidget() ? d->focusWidget()->objectName() : "nothing")
+                            .arg(d->isActiveWindow());
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject(); // the test fails below, it does not wait for ever
+        }, 60000);
+        p.signIn(db.serverName(), "Admin", "");
+        QVERIFY(*seen);
+        QCOMPARE(title, QStringLiteral("New Database"));
+        QVERIFY(askedTwice);
+        QVERIFY2(doneWithOK, qPrintable(madeState));
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1], FirstAdminPasswordDialog::MadeText);
+        for (const char *step : {"The database is made. It has no users yet.", "the key beside \"Login\"",
+                                 "the administrator password you have just chosen", "\"Users\"", "\"User Rights\"",
+                                 "\"Exit\"", "sign in with that user's name and password"})
+            QVERIFY2(said[1].contains(QLatin1String(step)), step);
+        QVERIFY(Schema::isPrepared(Conn));
+        QCOMPARE(ReadAdminPW(), QStringLiteral("Brew!"));
+        QCOMPARE(p.boxes.count(), 0);
+        QVERIFY(!p.launcher());
+
+        // The way the dialog told.
+        QTest::mouseClick(p.login()->Image4, Qt::LeftButton);
+        QWidget *admin = nullptr;
+        QTRY_VERIFY((admin = p.md->findChild<QWidget *>(QStringLiteral("frmAdmin"))));
+        WindowDriver a(admin);
+        a.type("Text1", "Brew!");
+        a.enter("Text1");
+        a.choosePage("SST", 0);
+        a.type("Text3", "Cashier One");
+        a.type("Text6", "tea4two");
+        a.click("Command3");
+        a.choosePage("SST", 2);
+        QCOMPARE(a.items("Combo1"), QStringList{"1      Cashier One"});
+        for (const char *right : {"ChkS(2)", "ChkE(2)", "ChkA(2)"})
+            a.click(right);
+        a.click("Command8");
+        QCOMPARE(p.boxes.last().text, QStringLiteral("Record saved"));
+        a.click("Command2");
+        QTRY_VERIFY(!p.md->findChild<QWidget *>(QStringLiteral("frmAdmin")));
+
+        p.signIn(db.serverName(), "Cashier One", "tea4two");
+        QTRY_VERIFY(p.launcher());
+        QCOMPARE(CurUserName, QStringLiteral("Cashier One"));
+        QVERIFY(CurRights.Sect2SV && CurRights.Sect2Edt && CurRights.Sect2Acc1);
+        QVERIFY(p.md->TbMain->isEnabled());
+        QCOMPARE(p.boxes.count(), 1); // "Record saved" alone
     }
 
     // The embedded database holds the password hashes: its folder and file
@@ -759,6 +861,46 @@ private slots:
         QCOMPARE(d.password(), QStringLiteral("Brew!"));
         QCOMPARE(d.txtPW1->echoMode(), QLineEdit::Password);
         QCOMPARE(d.txtPW2->echoMode(), QLineEdit::Password);
+    }
+
+    // Making the database fails (a full disk, a folder that cannot be
+    // written): the dialog closes with nothing made, and the caller hears
+    // why. Cancelled, it makes nothing.
+    void theDialogHandsOnAFailure()
+    {
+        QStringList tried;
+        FirstAdminPasswordDialog d;
+        d.setPreparer([&](const QString &password) {
+            tried << password;
+            throw DbError("database or disk is full");
+        });
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClicks(d.txtPW1, "Brew!");
+        QTest::keyClick(d.txtPW1, Qt::Key_Return);
+        QTest::keyClicks(d.txtPW2, "Brew!");
+        QTest::keyClick(d.txtPW2, Qt::Key_Return);
+        QCOMPARE(tried, QStringList{"Brew!"});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!d.isVisible());
+        QVERIFY(!d.made());
+        QVERIFY(d.failure());
+        try {
+            std::rethrow_exception(d.failure());
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("database or disk is full"));
+        }
+
+        FirstAdminPasswordDialog cancelled;
+        cancelled.setPreparer([&](const QString &password) { tried << password; });
+        cancelled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cancelled));
+        QTest::keyClicks(cancelled.txtPW1, "Brew!");
+        QTest::mouseClick(cancelled.cmdCancel, Qt::LeftButton);
+        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+        QVERIFY(!cancelled.made());
+        QVERIFY(!cancelled.failure());
+        QCOMPARE(tried.size(), 1);
     }
 };
 

@@ -267,6 +267,61 @@ private slots:
         QVERIFY(previewShown(*r));
     }
 
+    // The preview fits the screen it opens on, frame and title bar included,
+    // on a desktop of 1366 x 768 as on one of 1920 x 1080, with or without a
+    // panel, on a screen that does not start at 0,0 too: it takes its full
+    // 980 x 760 where they fit and gives up only what does not. Moved half
+    // off the screen and shown again, it comes back inside at its size.
+    void thePreviewFitsItsScreen_data()
+    {
+        QTest::addColumn<QRect>("area"); // the screen less the desktop's panels
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 768);
+        QTest::newRow("1366x768, a panel at the top") << QRect(0, 32, 1366, 736);
+        QTest::newRow("1366x768, a task bar at the bottom") << QRect(0, 0, 1366, 728);
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080);
+        QTest::newRow("1920x1080, a panel at the top") << QRect(0, 27, 1920, 1053);
+        QTest::newRow("1366x768 right of another screen") << QRect(1920, 0, 1366, 728);
+    }
+    void thePreviewFitsItsScreen()
+    {
+        QFETCH(QRect, area);
+        struct Desktop {
+            ReportPreview::ScreenArea previous;
+            explicit Desktop(const QRect &area)
+                : previous(ReportPreview::setScreenArea([area](const QScreen &) { return area; }))
+            {
+            }
+            ~Desktop() { ReportPreview::setScreenArea(previous); }
+        } desktop(area);
+        FreshDatabase db;
+        addInvoices();
+        auto r = listLayout();
+        ShowReport(*r, LinesQuery, {1});
+        ReportPreview *p = ReportPreview::find(*r);
+        QVERIFY(p && p->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+
+        const QRect frame = p->frameGeometry();
+        const QSize edges = frame.size() - p->size(); // the frame around the inside
+        QVERIFY2(area.contains(frame), qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                      .arg(frame.width()).arg(frame.height())));
+        QCOMPARE(p->size(), QSize(980, 760).boundedTo(area.size() - edges));
+        // The page's bottom and the scroll bar's last arrow are on the screen.
+        auto *pages = p->findChild<QWidget *>("pageArea");
+        QVERIFY(pages);
+        QVERIFY(area.contains(QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size())));
+
+        // Moved half off the screen, hidden, and shown by the next report.
+        p->move(area.right() - 300, area.bottom() - 200);
+        p->hide();
+        ShowReport(*r, LinesQuery, {2});
+        QCOMPARE(ReportPreview::find(*r), p);
+        QVERIFY(p->isVisible());
+        QVERIFY(area.contains(p->frameGeometry()));
+        QCOMPARE(p->size(), QSize(980, 760).boundedTo(area.size() - edges));
+        delete p;
+    }
+
 private:
     std::unique_ptr<FixedClock> m_clock;
 };

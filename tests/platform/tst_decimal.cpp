@@ -658,12 +658,17 @@ void TestDecimal::readNumber_data()
     QTest::newRow("25 decimals cut") << "0.1234567890123456789012345" << "0.123456789012345678";
     QTest::newRow("decimals limited by whole part") << "9876543210.123456789123" << "9876543210.12345678";
     QTest::newRow("nines cut, not rounded") << "0.99999999999999999999999" << "0.999999999999999999";
-    // ...and a whole part past the 64-bit range is clamped.
-    QTest::newRow("huge whole part") << QString(300, u'9') + QStringLiteral(".5")
-                                     << "9223372036854775807";
-    QTest::newRow("huge negative") << QStringLiteral("-") + QString(50, u'1') << "-9223372036854775808";
-    QTest::newRow("int64 max exact") << "9223372036854775807" << "9223372036854775807";
-    QTest::newRow("int64 max + 1 clamps") << "9223372036854775808" << "9223372036854775807";
+    // ...and a number beyond what an amount holds is refused, never
+    // replaced by a limit.
+    QTest::newRow("largest amount") << "99999999999.9999" << "99999999999.9999";
+    QTest::newRow("largest negative amount") << "-99999999999.9999x" << "-99999999999.9999";
+    QTest::newRow("just beyond") << "99999999999.99991" << "too large";
+    QTest::newRow("twelve digits") << "100000000000" << "too large";
+    QTest::newRow("twenty nines") << "99999999999999999999" << "too large";
+    QTest::newRow("twenty nines, negative") << "-99999999999999999999" << "too large";
+    QTest::newRow("int64 max") << "9223372036854775807" << "too large";
+    QTest::newRow("huge whole part") << QString(300, u'9') + QStringLiteral(".5") << "too large";
+    QTest::newRow("huge negative") << QStringLiteral("-") + QString(50, u'1') << "too large";
     QTest::newRow("very long zeros") << QString(100000, u'0') + QStringLiteral("1.5") << "1.5";
     QTest::newRow("very long decimals") << QStringLiteral("2.") + QString(100000, u'3') << "2.333333333333333333";
 }
@@ -673,6 +678,18 @@ void TestDecimal::readNumber()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
+    if (expected == QLatin1String("too large")) {
+        try {
+            ReadNumber(text);
+            QFAIL("a number beyond what an amount holds was read");
+        } catch (const NumberTooLarge &e) {
+            const QString said = QString::fromUtf8(e.what());
+            QVERIFY2(said.contains(QStringLiteral("is too large. The largest number is 99,999,999,999.9999.")),
+                     qPrintable(said));
+            QVERIFY(said.size() < 120); // a long text is shown shortened
+        }
+        return;
+    }
     const Decimal d = ReadNumber(text);
     QCOMPARE(d.toString(), expected);
 }
@@ -823,10 +840,16 @@ void TestDecimal::localeTexts()
     const QDate d(2026, 12, 14);
     const QTime t(15, 4, 9);
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    QCOMPARE(ShortDate(d), us.toString(d, QLocale::ShortFormat));
     QCOMPARE(LongDate(d), us.toString(d, QLocale::LongFormat));
-    QCOMPARE(ShortDate(d), QStringLiteral("12/14/26"));
     QCOMPARE(LongDate(d), QStringLiteral("Monday, December 14, 2026"));
+    // The short date is the program's own, whatever the workstation's
+    // language (Debian's C.UTF-8 would say "14 Dec 2026", German "14.12.26").
+    for (const QLocale &l : {us, QLocale(QLocale::C), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(l);
+        const QString shortDates = ShortDate(d) + "|" + ShortDate(QDate(2027, 5, 3));
+        QLocale::setDefault(us);
+        QCOMPARE(shortDates, QStringLiteral("14-Dec-26|03-May-27"));
+    }
 
     // Long time form without the zone, seconds kept.
     QCOMPARE(TimeText(t), QStringLiteral("3:04:09 PM"));

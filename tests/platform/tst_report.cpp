@@ -2,6 +2,7 @@
 // drawing on paper, in a PDF and in an image. Checks go through the engine's
 // record of what it drew and where, in twips.
 
+#include "Code128.h"
 #include "NumberText.h"
 #include "PrinterPort.h"
 #include "ReportLayout.h"
@@ -18,10 +19,12 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +37,7 @@ using namespace Rpt;
 Q_DECLARE_METATYPE(Value)
 Q_DECLARE_METATYPE(DataFormat)
 Q_DECLARE_METATYPE(FontSpec)
+Q_DECLARE_METATYPE(QList<QRect>)
 
 namespace {
 
@@ -271,42 +275,341 @@ private slots:
         QCOMPARE(f->page, renderer.pageCount() - 1);
     }
 
-    // A sum wider than its box prints whole in a smaller size, within its
-    // box and clear of its neighbour; a label's number prints whole past its
-    // box; a left-aligned text is cut at its box's end.
-    void overflow()
+    // A sum wider than its box stays whole and clear of its neighbours: at
+    // its full size where free space beside its box holds it, else in a
+    // smaller size within its room.
+    void figureTooWideForItsBox_data()
     {
+        QTest::addColumn<int>("neighbourLeft");  // Function1, right-aligned, 1000 wide
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<int>("reachesFrom");    // Function3's text starts at or after this
+        QTest::newRow("free space on its left") << 3300 << false << 4300 + 45;
+        QTest::newRow("neighbour ending at its box") << 4300 << true << 5300 + 45;
+    }
+    void figureTooWideForItsBox()
+    {
+        QFETCH(int, neighbourLeft);
+        QFETCH(bool, smaller);
+        QFETCH(int, reachesFrom);
         auto r = testLayout();
         r->item("Function3").rect.width = 200;
         r->item("Function3").rect.left = 5300;
+        r->item("Function1").rect.left = neighbourLeft;
         fill(*r, 20);
         ReportRenderer renderer(*r);
+        renderer.setRecording(true);
         renderer.paginate(renderer.layoutBodyHeight());
         const QImage last = renderer.pageImage(renderer.pageCount() - 1, 144);
-        auto inkIn = [](const QImage &img, int x0, int x1, int y0, int y1) {
+        const DrawnItem *sum = find(renderer.drawn(), "Function3");
+        QVERIFY(sum);
+        QCOMPARE(sum->text, QString("1,234.50"));
+        QCOMPARE(sum->pointSize < 8.25, smaller);
+        QVERIFY2(sum->rect.left() >= reachesFrom, qPrintable(QString::number(sum->rect.left())));
+        QCOMPARE(sum->rect.right() + 1, 5500); // still ends where its box ends
+        QVERIFY2(TestSupport::reportTextFaults(renderer.drawn()).isEmpty(),
+                 qPrintable(TestSupport::reportTextFaults(renderer.drawn()).join('\n')));
+        // On the page: ink in its room, none in the gap before it nor past
+        // its box's end. The footer stands at 300 + 8 x 240 on the last page;
+        // its text at +60.
+        auto inkIn = [&last](int x0, int x1, int y0, int y1) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
-                    if (qGray(img.pixel(x, y)) < 160)
+                    if (qGray(last.pixel(x, y)) < 160)
                         return true;
             return false;
         };
-        // The footer stands at 300 + 8 x 240 on the last page; its text at +60.
         const int top = (720 + 300 + 8 * 240 + 60) / 10;
-        QVERIFY(inkIn(last, (720 + 5300) / 10, (720 + 5500) / 10, top, top + 15));
-        QVERIFY(!inkIn(last, (720 + 4800) / 10, (720 + 5290) / 10, top, top + 15));
-        QVERIFY(renderer.functionText("Function3").size() > 6);
-        renderer.setRecording(true);
-        renderer.pageImage(renderer.pageCount() - 1, 72);
-        for (const DrawnItem &d : renderer.drawn())
-            if (d.name == "Function3")
-                QVERIFY(d.pointSize < 8.25);
+        QVERIFY(inkIn((720 + sum->rect.left()) / 10, (720 + 5500) / 10, top, top + 15));
+        QVERIFY(!inkIn((720 + reachesFrom - 35) / 10 + 1, (720 + sum->rect.left()) / 10 - 1, top, top + 15));
+        QVERIFY(!inkIn((720 + 5510) / 10, (720 + 5590) / 10, top, top + 15));
+    }
 
-        r->setData(Columns, {{Value("C"), Value(QString(60, QChar('W'))), Value(1), Value(1), Value::null(), Value()}});
+    // A text too long for its room is never cut: it goes on over further
+    // lines of its row, never into the next column, and the row grows by
+    // the lines added.
+    void longTextTakesFurtherLines()
+    {
+        auto r = testLayout();
+        const QString name(60, QChar('W'));
+        r->bindByPosition(Columns);
+        r->setData(Columns, {{Value("C"), Value(name), Value(1), Value(1), Value::null(), Value()},
+                             {Value("D"), Value("Tea"), Value(2), Value(2), Value::null(), Value()}});
+        ReportRenderer renderer(*r);
+        renderer.setRecording(true);
         renderer.paginate(renderer.layoutBodyHeight());
         const QImage first = renderer.pageImage(0, 144);
+        const auto &d = renderer.drawn();
+        QVERIFY2(TestSupport::reportTextFaults(d).isEmpty(), qPrintable(TestSupport::reportTextFaults(d).join('\n')));
+        const DrawnItem *long1 = find(d, "Text2", 0, 0);
+        QVERIFY(long1->lines.size() > 1);
+        QCOMPARE(long1->lines.join(QString()), name);
+        QCOMPARE(long1->pointSize, 8.25);
+        QVERIFY(long1->rect.left() == 1500 && long1->rect.right() < 3600 - 20);
+        // The row grew by the lines added: the next row starts below them,
+        // and the rule beside the text stretches over the whole row.
+        const int rowHeight = find(d, "Text1", 0, 1)->rect.top() - 1200;
+        QVERIFY(rowHeight > 240);
+        QVERIFY(rowHeight >= long1->lines.size() * QFontMetricsF(long1->font).height());
+        QCOMPARE(find(d, "Line1", 0, 0)->rect.height(), rowHeight);
+        QCOMPARE(find(d, "Line1", 0, 1)->rect.height(), 240);
+        auto inkIn = [&first](int x0, int x1, int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (qGray(first.pixel(x, y)) < 160)
+                        return true;
+            return false;
+        };
         const int row = (720 + 1200) / 10;
-        QVERIFY(inkIn(first, (720 + 3000) / 10, (720 + 3490) / 10, row, row + 15));  // Text2 up to its end
-        QVERIFY(!inkIn(first, (720 + 3510) / 10, (720 + 3600) / 10, row, row + 15)); // and not past it
+        QVERIFY(inkIn((720 + 3000) / 10, (720 + 3490) / 10, row, row + 15));  // Text2 up to its lane's end
+        QVERIFY(!inkIn((720 + 3530) / 10, (720 + 3600) / 10, row, row + 15)); // and not past it
+    }
+
+    // Boxes placed side by side as the layouts place them, some running into
+    // each other: every text stays whole and apart from its neighbours. A
+    // value's box that runs into the next caption's ends before that
+    // caption; right-aligned sums whose boxes overlap part where the left
+    // one ends; a name and a figure share the free space between them.
+    void textsSideBySide_data()
+    {
+        QTest::addColumn<QList<QRect>>("boxes"); // left, top, width; height 0
+        QTest::addColumn<QList<int>>("aligns");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("lines");   // lines each text takes
+        QTest::addColumn<QList<bool>>("smaller"); // printed smaller than its font
+        const int L = int(Align::Left), R = int(Align::Right), C = int(Align::Center);
+        QTest::newRow("value into the next caption")
+            << QList<QRect>{{0, 0, 540, 0}, {612, 0, 978, 0}, {1584, 0, 432, 0}, {2052, 0, 792, 0}}
+            << QList<int>{L, L, L, L} << QStringList{"Table#", "WINDOW TABLE", "Time:", "03:31:31 PM"}
+            << QList<int>{1, 1, 1, 1} << QList<bool>{false, true, false, false};
+        QTest::newRow("long value on further lines")
+            << QList<QRect>{{0, 0, 540, 0}, {612, 0, 978, 0}, {1584, 0, 432, 0}, {2052, 0, 792, 0}}
+            << QList<int>{L, L, L, L}
+            << QStringList{"Table#", "WINDOW TABLE BY THE GARDEN FOUNTAIN", "Time:", "03:31:31 PM"}
+            << QList<int>{1, 4, 1, 1} << QList<bool>{false, false, false, false};
+        QTest::newRow("overlapping sums")
+            << QList<QRect>{{972, 0, 825, 0}, {6084, 0, 825, 0}, {6840, 0, 825, 0}, {7776, 0, 825, 0}}
+            << QList<int>{R, R, R, R}
+            << QStringList{"3", "199,999,999,999.99", "-199,999,999,999.99", "1.00"}
+            << QList<int>{1, 1, 1, 1} << QList<bool>{false, false, true, false};
+        QTest::newRow("name and figure share the space between")
+            << QList<QRect>{{0, 0, 1482, 0}, {1548, 0, 366, 0}, {1980, 0, 402, 0}, {2448, 0, 474, 0}}
+            << QList<int>{L, R, R, R}
+            << QStringList{"Grilled Fish & Chips Platter with Garden Salad", "2147483647", "100000000000",
+                           "100,000,000,000"}
+            << QList<int>{3, 1, 1, 1} << QList<bool>{false, true, true, true};
+        QTest::newRow("centred numbers reaching into free space")
+            << QList<QRect>{{1800, 0, 402, 0}, {2304, 0, 3102, 0}, {5436, 0, 474, 0}}
+            << QList<int>{C, L, C} << QStringList{"2147483647", "Tea", "-2147483648"}
+            << QList<int>{1, 1, 1} << QList<bool>{false, false, false};
+        QTest::newRow("centred numbers hemmed in")
+            << QList<QRect>{{0, 0, 537, 0}, {576, 0, 402, 0}, {1000, 0, 3102, 0}}
+            << QList<int>{L, C, L} << QStringList{"12", "2147483647", "Tea"}
+            << QList<int>{1, 1, 1} << QList<bool>{false, true, false};
+    }
+    void textsSideBySide()
+    {
+        QFETCH(QList<QRect>, boxes);
+        QFETCH(QList<int>, aligns);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<bool>, smaller);
+        auto r = std::make_unique<ReportLayout>("rptSide", "Side by side", 8000, FontSpec{"Arial", 8.25});
+        ReportSection &header = r->section(SectionKind::ReportHeader, 600);
+        for (int i = 0; i < boxes.size(); ++i)
+            header.add(Label(QString("Label%1").arg(i), {boxes[i].left(), boxes[i].top(), boxes[i].width()}, texts[i])
+                           .withFont({"Arial Narrow", 8.25, true})
+                           .aligned(Align(aligns[i])));
+        header.add(Label("Below", {0, 300, 2000}, "Under the line"));
+        r->setData({"V"}, {});
+        ReportRenderer renderer(*r);
+        renderer.setRecording(true);
+        renderer.paginate(renderer.layoutBodyHeight());
+        renderer.pageImage(0, 72);
+        const auto &d = renderer.drawn();
+        QVERIFY2(TestSupport::reportTextFaults(d).isEmpty(), qPrintable(TestSupport::reportTextFaults(d).join('\n')));
+        const int oneLine = int(std::ceil(QFontMetricsF(ReportFont({"Arial Narrow", 8.25, true})).height()));
+        int grownBy = 0;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const DrawnItem *item = find(d, QString("Label%1").arg(i));
+            QCOMPARE(item->lines.size(), lines[i]);
+            QCOMPARE(item->pointSize < 8.25, smaller[i]);
+            // Its start (left-aligned) or end (right-aligned) stays where the
+            // layout puts it, unless the box ran into its neighbour's.
+            if (aligns[i] == int(Align::Left))
+                QCOMPARE(item->rect.left(), boxes[i].left());
+            if (aligns[i] == int(Align::Right) && i + 1 < boxes.size() && boxes[i].right() < boxes[i + 1].left())
+                QCOMPARE(item->rect.right(), boxes[i].right());
+            grownBy = qMax(grownBy, item->rect.height() - oneLine);
+        }
+        // What stands below moves down by as much as the tallest text grew.
+        QVERIFY(find(d, "Below")->rect.top() >= 300 + grownBy);
+        QCOMPARE(find(d, "Below")->rect.top() > 300, grownBy > 0);
+    }
+
+    // The Code 128 patterns of code set B: each character three bars and
+    // three spaces of 1 to 4 modules, 11 modules in all, an even number of
+    // them in bars; no two characters alike; nothing outside the set.
+    void code128Table()
+    {
+        QSet<QString> seen;
+        for (char16_t u = 0x20; u <= 0x7f; ++u) {
+            const QVector<int> w = Code128Widths(QChar(u));
+            QCOMPARE(w.size(), 6);
+            int sum = 0, bars = 0;
+            QString key;
+            for (int i = 0; i < 6; ++i) {
+                QVERIFY(w[i] >= 1 && w[i] <= 4);
+                sum += w[i];
+                bars += i % 2 == 0 ? w[i] : 0;
+                key += QString::number(w[i]);
+            }
+            QCOMPARE(sum, Code128Modules);
+            QCOMPARE(bars % 2, 0);
+            QVERIFY2(!seen.contains(key), qPrintable(key));
+            seen.insert(key);
+            QCOMPARE(Code128Value(QChar(u)), int(u - 0x20));
+        }
+        for (QChar c : {QChar(0x1f), QChar(0x80), QChar(0xe9), QChar(0x0661)}) {
+            QVERIFY(Code128Widths(c).isEmpty());
+            QCOMPARE(Code128Value(c), -1);
+        }
+        QCOMPARE(Code128Width("12345", 195), 5 * 195.0);
+    }
+
+    // The digits as the Code 128 standard draws them in code set B ("0" is
+    // value 16), module by module (1 a bar, 0 a space), read back from the
+    // picture that DrawCode128 paints.
+    void code128Digits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("modules");
+        const QStringList digits{"10011101100", "10011100110", "11001110010", "11001011100", "11001001110",
+                                 "11011100100", "11001110100", "11101101110", "11101001100", "11100101100"};
+        for (int d = 0; d <= 9; ++d)
+            QTest::newRow(qPrintable(QString::number(d))) << QString::number(d) << digits[d];
+        QTest::newRow("0123456789") << "0123456789" << digits.join(QString());
+        QTest::newRow("invoice 70412") << "70412" << digits[7] + digits[0] + digits[4] + digits[1] + digits[2];
+    }
+    void code128Digits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, modules);
+        // The widths table says the same as the modules.
+        QString fromTable;
+        for (const QChar c : text) {
+            const QVector<int> w = Code128Widths(c);
+            for (int i = 0; i < w.size(); ++i)
+                fromTable += QString(w[i], i % 2 == 0 ? QChar('1') : QChar('0'));
+        }
+        QCOMPARE(fromTable, modules);
+        // Painted at 6 pixels a module, 20 pixels from the left: each
+        // module's middle pixel is ink for a bar and paper for a space.
+        constexpr int Module = 6, Left = 20;
+        QImage img(Left * 2 + int(modules.size()) * Module, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        DrawCode128(p, QRectF(Left, 5, modules.size() * Module, 30), text, Qt::black);
+        p.end();
+        QString painted;
+        for (int m = 0; m < modules.size(); ++m)
+            painted += qGray(img.pixel(Left + m * Module + Module / 2, 20)) < 128 ? '1' : '0';
+        QCOMPARE(painted, modules);
+        QCOMPARE(img.pixel(Left - 2, 20), qRgb(255, 255, 255)); // no start character before
+        QCOMPARE(img.pixel(Left + int(modules.size()) * Module + 2, 20), qRgb(255, 255, 255)); // no stop after
+        QCOMPARE(TestSupport::readCode128(img, 20, 0, img.width() - 1), text);
+        // Where a box is not wide enough, the bars narrow and still read.
+        QImage narrow(400, 40, QImage::Format_RGB32);
+        narrow.fill(Qt::white);
+        QPainter q(&narrow);
+        DrawCode128(q, QRectF(10, 5, text.size() * 11 * 3, 30), text, Qt::black);
+        q.end();
+        QCOMPARE(TestSupport::readCode128(narrow, 20, 0, narrow.width() - 1), text);
+    }
+
+    // A layout's "Code 128" label prints its digits as bars, in the preview
+    // image and in the PDF alike; the record keeps the digits and the face.
+    void barcodeInAReport()
+    {
+        auto r = testLayout();
+        r->setLabel("Label4", "20261214001");
+        fill(*r, 1);
+        ReportRenderer renderer(*r);
+        renderer.setRecording(true);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const double dpi = 600;
+        const QImage img = renderer.pageImage(0, dpi);
+        const DrawnItem *code = find(renderer.drawn(), "Label4");
+        QCOMPARE(code->family, QString("Code 128"));
+        QCOMPARE(code->text, QString("20261214001"));
+        auto px = [dpi](double twips) { return int((720 + twips) * dpi / 1440); };
+        QCOMPARE(TestSupport::readCode128(img, px(code->rect.center().y()), px(code->rect.left()) - 2,
+                                          px(code->rect.right()) + 2),
+                 QString("20261214001"));
+        // One em a character at 9.75 points, from where the box starts and
+        // past its end into the free space.
+        QCOMPARE(code->pointSize, 9.75);
+        QCOMPARE(code->rect.left(), 3100);
+        QVERIFY(qAbs(code->rect.width() - 11 * 195) <= 1);
+        QVERIFY(TestSupport::reportTextFaults(renderer.drawn()).isEmpty());
+    }
+
+    // Roll paper: each page as long as what it holds and its margins, in
+    // the image and in the PDF; a long report goes on over pages no longer
+    // than the paper, each with its page header and footer.
+    void rollPaper_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("3 rows") << 3 << 1;
+        QTest::newRow("60 rows") << 60 << 5;
+    }
+    void rollPaper()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        auto r = testLayout();
+        r->setPageLengthFromContent(true);
+        fill(*r, rows);
+        QTemporaryDir dir;
+        ReportRenderer renderer(*r);
+        renderer.setRecording(true);
+        QVERIFY(renderer.writePdf(dir.filePath("roll.pdf")));
+        QCOMPARE(renderer.pageCount(), pages);
+        const QList<double> pdf = TestSupport::pdfPageLengths(dir.filePath("roll.pdf"));
+        QCOMPARE(pdf.size(), pages);
+        const auto &d = renderer.drawn();
+        for (int page = 0; page < pages; ++page) {
+            // The page footer follows the page's last band at once...
+            int end = 0;
+            for (const DrawnItem &i : d)
+                if (i.page == page && i.section != SectionKind::PageFooter) {
+                    if (i.section == SectionKind::Detail)
+                        end = qMax(end, find(d, "Text1", page, i.row)->rect.top() + 240);
+                    else if (i.section == SectionKind::ReportFooter)
+                        end = qMax(end, find(d, "Line2", page)->rect.top() + 600);
+                    else if (i.section == SectionKind::PageHeader)
+                        end = qMax(end, find(d, "Label6", page)->rect.top() - 40 + 300);
+                }
+            QCOMPARE(find(d, "Label11", page)->rect.top(), end);
+            QCOMPARE(countOf(d, "Label6", page), 1); // the page header on every page
+            // ...and the paper ends a margin below it.
+            const double length = std::ceil((720 + end + 240 + 720) / 20.0);
+            QCOMPARE(renderer.pageLayout(page).fullRectPoints().height(), int(length));
+            QCOMPARE(pdf[page], length);
+            QVERIFY(length <= 288);
+            renderer.paginate(renderer.layoutBodyHeight());
+            QCOMPARE(renderer.pageImage(page, 144).height(), qRound(length * 2));
+        }
+        QVERIFY(pdf.last() < 288); // the last page is cut where the report ends
+
+        // A printer gets the same lengths of paper, whatever paper it held.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        ReportRenderer onPaper(*r);
+        QVERIFY(onPaper.render(printer));
+        QCOMPARE(TestSupport::pdfPageLengths(dir.filePath("printed.pdf")), pdf);
     }
 
     void functionsOverNoRows()
@@ -434,7 +737,9 @@ private slots:
         QCOMPARE(name->pointSize, 11.25);
         QCOMPARE(name->align, Align::Center);
         QCOMPARE(name->rect.topLeft(), QPoint(60, 60));
-        QCOMPARE(find(d, "Label4")->family, QString("Liberation Mono"));
+        // The barcode face: its digits as text, drawn as bars.
+        QCOMPARE(find(d, "Label4")->family, QString("Code 128"));
+        QCOMPARE(find(d, "Label4")->text, QString("12345"));
         QVERIFY(find(d, "Label5")->italic);
         // Detail boxes in the report's default font, under both headers.
         const DrawnItem *box = find(d, "Text4", 0, 0);
@@ -524,8 +829,8 @@ private slots:
 
     // The renderer lays a text out once and draws it again and again; the
     // picture must be the one QPainter::drawText makes of it in its box,
-    // also for what overflows (cut where a left-aligned text would run into
-    // the next column, whole otherwise) and for texts it leaves to drawText.
+    // also for what reaches past its box into the free space beside it, and
+    // for texts it leaves to drawText.
     void textsDrawAsDrawTextDrawsThem_data()
     {
         QTest::addColumn<QString>("text");
@@ -537,9 +842,9 @@ private slots:
         QTest::newRow("centre") << "Centred" << int(Align::Center) << "Arial Black" << 2000;
         QTest::newRow("italic face") << "Thanks you & visit us again." << int(Align::Center) << "Monotype Corsiva"
                                      << 4000;
-        QTest::newRow("left, too long: cut") << "A very long item name that will not fit" << int(Align::Left)
-                                             << "Arial Narrow" << 1000;
-        QTest::newRow("right, too long: whole") << "99,999,999,999.99" << int(Align::Right) << "Arial" << 500;
+        QTest::newRow("left, too long: reaching right") << "A very long item name that will not fit"
+                                                       << int(Align::Left) << "Arial Narrow" << 1000;
+        QTest::newRow("right, too long: reaching left") << "999,999.99" << int(Align::Right) << "Arial" << 500;
         QTest::newRow("trailing blanks") << "Tea   " << int(Align::Right) << "Arial" << 1500;
         QTest::newRow("right to left") << QString::fromUtf8("شاي بالحليب") << int(Align::Left) << "Verdana" << 2000;
         QTest::newRow("accents") << QString::fromUtf8("Café crème brûlée") << int(Align::Left) << "Times New Roman"
@@ -577,7 +882,7 @@ private slots:
         const int height = int(std::ceil(QFontMetricsF(font).height()));
         const int flags = (align == int(Align::Right) ? Qt::AlignRight : align == int(Align::Center) ? Qt::AlignHCenter
                                                                                                       : Qt::AlignLeft)
-                          | Qt::AlignTop | Qt::TextSingleLine | (align == int(Align::Left) ? 0 : Qt::TextDontClip);
+                          | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
         for (int row = 0; row < renderer.pages()[0].rowCount; ++row)
             p.drawText(QRect(600, row * 240, width, height), flags, text);
         p.end();

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -95,6 +96,21 @@ QString summaryLine(int records, int t, int d, int s, int x, int r)
     return QString("  Records : %1      TOTAL : %2      Discount : %3      Net.Sale : %4       Service Ch: %5"
                    "       STS : %6       G.Total : %7        Net Received : %8")
         .arg(records).arg(t).arg(d).arg(t - d).arg(s).arg(x).arg(t + s + x - d).arg(r);
+}
+
+// The largest amount the data holds.
+const QString Max = "99999999999.9999";
+
+// With TABREL_REPORT_SHOTS naming a folder, keeps the report as a PDF there
+// for a person to look at.
+void saveShot(const ReportLayout &report, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TABREL_REPORT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QString file = name;
+    file.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+    ReportRenderer(report).writePdf(folder + "/" + file + ".pdf");
 }
 
 void grant(bool account)
@@ -284,19 +300,107 @@ private slots:
              "1499.68"},
             {"3", "12 Dec 2026", time3, "Q3", "Dine In", "Table 3", "Sami", "30.00", "0.00", "0.00", "0.00", "0.00"}};
         QCOMPARE(detailTexts(drawn), rows);
-        QCOMPARE(drawnText(drawn, "Function6"), QString("2.00"));
+        QCOMPARE(drawnText(drawn, "Function6"), QString("2")); // a count, not an amount
         QCOMPARE(drawnText(drawn, "Function3"), QString("1,264.50"));
         QCOMPARE(drawnText(drawn, "Function1"), QString("185.18"));
         QCOMPARE(drawnText(drawn, "Function2"), QString("100.00"));
         QCOMPARE(drawnText(drawn, "Function4"), QString("20.00"));
         QCOMPARE(drawnText(drawn, "Function5"), QString("1,499.68"));
         QCOMPARE(drawnText(drawn, "Label17"), "Reporting Date: " + LongDate(Today));
+        for (const DrawnItem &d : drawn)
+            if (d.name == "Shape1")
+                QCOMPARE(d.rect.width(), 1230); // the box around the business's name
 
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("SELECT InvNo, Dat AS \"Dated\", InvTime, QTNo, OrderType AS \"Orders\", Tablename AS \"TableN\","
                          " WaiterName AS \"Waiter\", Ntotal AS \"Total\", Stax AS \"STS\", ServiceCh AS \"SrCh\", Disc, Rec"
                          " FROM QSaleInvM WHERE Dat>='2026-12-11' AND Dat<='2026-12-14' AND Cancelled=false"
                          " ORDER BY InvNo"));
+    }
+
+    // A day's report prints every value whole and apart: the longest names
+    // of order types, tables and waiters, the largest amounts either side of
+    // zero, dates and times beside each other; a name too long for its
+    // column goes on over further lines of its row. Beside "TOTAL :" stands
+    // the number of invoices.
+    void reportOfLongestValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("names of a few words") << "Window Table by the Garden Fountain";
+        QTest::newRow("names of 200 letters") << QString(200, QChar('W'));
+    }
+    void reportOfLongestValues()
+    {
+        QFETCH(QString, name);
+        FreshDatabase db;
+        addMasters();
+        Conn.exec("INSERT INTO Orders (OrdID, OrderType, STS, STSValue, Disc) VALUES (?,?,?,?,?)",
+                  {3, "Home Delivery " + name, true, 15, 0});
+        Conn.exec("INSERT INTO Tables (TNO, Tablename, Location) VALUES (?,?,?)", {4, name, "Garden"});
+        Conn.exec("INSERT INTO Tables (TNO, Tablename, Location) VALUES (?,?,?)", {5, "Window Table 12", "Hall"});
+        Conn.exec("INSERT INTO Waiters (WID, WaiterName, ContactNo) VALUES (?,?,?)", {2, "Muhammad " + name, "0300"});
+        Conn.exec("INSERT INTO Waiters (WID, WaiterName, ContactNo) VALUES (?,?,?)", {3, "Ali Raza", "0301"});
+        // Invoice `no` of today at `time`, with its amounts in the order
+        // Ntotal, Stax, ServiceCh, Disc, Rec.
+        auto invoice = [](int no, const QTime &time, const QString &qt, int ord, int table, int waiter,
+                          const QStringList &amounts) {
+            Conn.exec("INSERT INTO InvM (InvNo, Dat, InvTime, QTNo, OrdID, TNO, WID, SIT, Persons, Ntotal, Stax,"
+                      " ServiceCh, Disc, Rec, Remarks, UID, Cancelled, Locked)"
+                      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                      {no, Today, time, qt, ord, table, waiter, 1, 2, Decimal::fromString(amounts[0]),
+                       Decimal::fromString(amounts[1]), Decimal::fromString(amounts[2]),
+                       Decimal::fromString(amounts[3]), Decimal::fromString(amounts[4]), "..", 1, false, false});
+        };
+        // An ordinary day first: the table and waiter, and the date and time,
+        // that ran into each other on paper.
+        for (int i = 1; i <= 8; ++i)
+            invoice(i, QTime(15, 30, 21), QString("Q%1").arg(i), 1 + i % 2, i % 2 ? 5 : 3, 3,
+                    {"1234.5", "185.18", "100", "20", "1499.68"});
+        // Then the longest names with the largest amounts.
+        int no = 2147483645;
+        for (const QString &amount : {Max, "-" + Max, Max}) {
+            invoice(no, QTime(12, 59, 59), QString("QT-%1-%2").arg(no).arg(name), 3, 4, 2,
+                    QStringList(5, amount));
+            ++no;
+        }
+        ScriptedMessageBoxes boxes;
+        Window win;
+        win.range(Today, Today);
+        win.click("WB2");
+        QCOMPARE(boxes.count(), 0);
+        const auto drawn = drawnItems(rptcashSale());
+        saveShot(rptcashSale(), QString("sale-report-%1").arg(QTest::currentDataTag()));
+
+        const QStringList faults = reportTextFaults(drawn);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        const QList<QStringList> rows = detailTexts(drawn);
+        QCOMPARE(rows.size(), 11);
+        QCOMPARE(rows[0], (QStringList{"1", "14 Dec 2026", TimeText(QTime(15, 30, 21)), "Q1", "Take Away",
+                                       "Window Table 12", "Ali Raza", "1234.50", "185.18", "100.00", "20.00",
+                                       "1499.68"}));
+        const QString widest = "-100000000000.00";
+        QCOMPARE(rows[9], (QStringList{"2147483646", "14 Dec 2026", TimeText(QTime(12, 59, 59)),
+                                       "QT-2147483646-" + name, "Home Delivery " + name, name, "Muhammad " + name,
+                                       widest, widest, widest, widest, widest}));
+        QCOMPARE(drawnText(drawn, "Function6"), QString("11"));
+        // The list on screen shows the same names whole.
+        win.click("WB1");
+        QCOMPARE(win.gridRows("MSM"), 11);
+        QCOMPARE(cutText(win, "MSM"), QString());
+        QCOMPARE(drawnText(drawn, "Function3"), QString("100,000,009,876.00")); // 8 x 1234.50 and the largest
+        // A name that took further lines made its row taller: the next row
+        // starts below its last line.
+        const DrawnItem *table = nullptr, *next = nullptr;
+        for (const DrawnItem &d : drawn) {
+            if (d.name == "Text6" && d.row == 9)
+                table = &d;
+            if (d.name == "Text1" && d.row == 10)
+                next = &d;
+        }
+        QVERIFY(table && next);
+        QVERIFY(table->lines.size() > 1);
+        if (next->page == table->page)
+            QVERIFY(next->rect.top() > table->rect.bottom());
     }
 
     // A report that cannot run says why under "Printer Problem"; the

@@ -11,6 +11,8 @@
 #include "rptInvL.h"
 #include "rptInvT.h"
 
+#include <QRegularExpression>
+
 #include <QtTest>
 
 using namespace TestSupport;
@@ -49,6 +51,21 @@ QStringList footerDrawn(const std::vector<DrawnItem> &drawn)
 }
 
 const InvoiceHeaderTexts LogRow{"Table 3", "Dine In", Day, "07:42:05 pm", "Evening"};
+
+// The largest amount the data holds.
+const QString Max = "99999999999.9999";
+
+// With TABREL_REPORT_SHOTS naming a folder, keeps a printed job's PDF there
+// for a person to look at.
+void saveShot(const RecordingPrinter::Job &job, QString name)
+{
+    const QString folder = qEnvironmentVariable("TABREL_REPORT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+    QFile::remove(folder + "/" + name + ".pdf");
+    QFile::copy(job.pdf, folder + "/" + name + ".pdf");
+}
 
 } // namespace
 
@@ -111,6 +128,9 @@ private slots:
         QCOMPARE(printer.jobs[0].layout, laser ? QString("rptInvL") : QString("rptInvT"));
         QCOMPARE(printer.jobs[0].caption, QString("Invoice"));
         QCOMPARE(headerValues(printer.jobs[0].drawn), expected);
+        for (const DrawnItem &d : printer.jobs[0].drawn)
+            if (d.name == "Shape1")
+                QCOMPARE(d.rect.width(), laser ? 1227 : 1047); // the box around the business's name
     }
 
     // The footer from the invoice's row: each charge shows with its caption
@@ -276,6 +296,184 @@ private slots:
         RecordingPrinter printer;
         printer.failure = "The printer is out of paper.";
         QVERIFY_THROWS_EXCEPTION(PrintError, PrintInvoice(9, LogRow));
+    }
+
+    // The longest texts and the largest amounts print whole on both
+    // layouts: every header value, line and amount within the box it is
+    // drawn in, apart from its neighbours; a name too long for its box takes
+    // further lines and what stands below it moves down.
+    void longestValues_data()
+    {
+        QTest::addColumn<bool>("laser");
+        QTest::addColumn<bool>("fromWindow");
+        QTest::addColumn<QString>("name"); // table, order type, shift and item names grow from it
+        QTest::addColumn<QStringList>("amounts"); // Ntotal, Stax, ServiceCh, Disc, and a line's rate and amount
+        const QString name = "Window Table by the Garden Fountain";
+        const QString longest(200, QChar('W'));
+        const QStringList largest{Max, Max, Max, "-" + Max, Max, Max};
+        const QStringList negative{"-" + Max, "-" + Max, "-" + Max, Max, "-" + Max, "-" + Max};
+        for (bool laser : {true, false}) {
+            const QString layout = laser ? "laser" : "thermal";
+            QTest::newRow(qPrintable(layout + ", window, largest amounts")) << laser << true << name << largest;
+            QTest::newRow(qPrintable(layout + ", log, largest amounts below zero"))
+                << laser << false << name << negative;
+            QTest::newRow(qPrintable(layout + ", window, 200 letters")) << laser << true << longest << largest;
+        }
+    }
+    void longestValues()
+    {
+        QFETCH(bool, laser);
+        QFETCH(bool, fromWindow);
+        QFETCH(QString, name);
+        QFETCH(QStringList, amounts);
+        FreshDatabase db;
+        const int no = 2147483647; // the largest invoice number
+        addInvoice(no, qPrintable(amounts[0]), qPrintable(amounts[1]), qPrintable(amounts[2]), qPrintable(amounts[3]));
+        addInvoiceLine(no, 1, name + " Platter with Mint Raita", 2147483647, qPrintable(amounts[4]),
+                       qPrintable(amounts[5]));
+        addInvoiceLine(no, 2, "Tea", -2147483647 - 1, qPrintable(amounts[4]), qPrintable(amounts[5]));
+        addInvoiceLine(no, 3, "Water", 1, "1", "1");
+        RecordingPrinter printer;
+        PrintSettings::setLaser(laser);
+        const QString table = name, type = "Home Delivery " + name, shift = "Late Night " + name;
+        const InvoiceHeaderTexts header = fromWindow
+            ? InvoiceWindowHeader(table, type, QDate(2026, 5, 28), "12:59:59 pm", "2    " + shift)
+            : InvoiceHeaderTexts{table, type, QDate(2026, 5, 28), "12:59:59 pm", shift};
+        PrintInvoice(no, header);
+        QCOMPARE(printer.jobs.size(), 1);
+        const std::vector<DrawnItem> &drawn = printer.jobs[0].drawn;
+        saveShot(printer.jobs[0], QString("invoice-%1-%2").arg(laser ? "laser" : "thermal", QTest::currentDataTag()));
+
+        const QStringList faults = reportTextFaults(drawn);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        // Every header value whole, as the caller gave it.
+        auto caps = [fromWindow](const QString &s) { return fromWindow ? s.toUpper() : s; };
+        QCOMPARE(headerValues(drawn),
+                 (QStringList{"2147483647", caps(table), caps(type), "28-May-2026", caps("12:59:59 pm"), shift}));
+        const QString money = amounts[4].startsWith('-') ? "-" : "";
+        const QList<QStringList> lines = detailTexts(drawn);
+        QCOMPARE(lines.size(), 3);
+        const QString item = name + " Platter with Mint Raita";
+        if (laser)
+            QCOMPARE(lines[0], (QStringList{"1", item, "2147483647", money + "100000000000.00",
+                                            money + "100,000,000,000.00"}));
+        else
+            QCOMPARE(lines[0], (QStringList{item, "2147483647", money + "100000000000", money + "100,000,000,000"}));
+        // The number prints in the barcode face, as bars that read back.
+        for (const DrawnItem &d : drawn)
+            if (d.name == "Label24")
+                QCOMPARE(d.family, QString("Code 128"));
+        // A long name that took further lines pushed the invoice's
+        // particulars below it down: the order type stays under the table.
+        const DrawnItem *tableValue = nullptr, *typeValue = nullptr;
+        for (const DrawnItem &d : drawn) {
+            if (d.name == "Label25")
+                tableValue = &d;
+            if (d.name == "Label26")
+                typeValue = &d;
+        }
+        QVERIFY(tableValue && typeValue);
+        QVERIFY(typeValue->rect.top() > tableValue->rect.bottom());
+    }
+
+    // The invoice number on either layout prints as Code 128 bars of its
+    // digits (no start, check or stop character), which read back to it.
+    void numberAsBars_data()
+    {
+        QTest::addColumn<bool>("laser");
+        QTest::addColumn<int>("number");
+        QTest::newRow("laser") << true << 70412;
+        QTest::newRow("thermal") << false << 70412;
+        QTest::newRow("laser, ten digits") << true << 2147483647;
+        QTest::newRow("thermal, ten digits") << false << 2147483647;
+    }
+    void numberAsBars()
+    {
+        QFETCH(bool, laser);
+        QFETCH(int, number);
+        FreshDatabase db;
+        addInvoice(number, "12");
+        addInvoiceLine(number, 1, "Tea", 1, "12", "12");
+        PrintSettings::setLaser(laser);
+        PrintSettings::setDirect(false);
+        PrintInvoice(number, LogRow);
+        ReportLayout &layout = laser ? rptInvL() : rptInvT();
+        ReportRenderer renderer(layout);
+        renderer.setRecording(true);
+        renderer.paginate(renderer.layoutBodyHeight());
+        const double dpi = 1200;
+        const QImage page = renderer.pageImage(0, dpi);
+        const DrawnItem *code = nullptr;
+        for (const DrawnItem &d : renderer.drawn())
+            if (d.name == "Label24")
+                code = &d;
+        QVERIFY(code);
+        QCOMPARE(code->text, QString::number(number));
+        QCOMPARE(code->family, QString("Code 128"));
+        const QMarginsF m = layout.marginsTwips();
+        auto px = [dpi](double twips) { return int(twips * dpi / 1440); };
+        const int y = px(m.top() + code->rect.center().y());
+        QCOMPARE(readCode128(page, y, px(m.left() + code->rect.left()) - 2, px(m.left() + code->rect.right()) + 2),
+                 QString::number(number));
+    }
+
+    // The thermal receipt's paper is 80 mm wide and as long as the receipt,
+    // in the PDF and in the picture alike: a short one is cut right after its
+    // footer; a long one goes on over further lengths of at most 297 mm,
+    // each with the column heads, the last one as long as what it holds.
+    void thermalPaperFollowsTheReceipt_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("3 lines") << 3 << 1;
+        QTest::newRow("60 lines") << 60 << 2;
+    }
+    void thermalPaperFollowsTheReceipt()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        FreshDatabase db;
+        addInvoice(11, "100", "15", "10", "5");
+        {
+            Transaction tx(Conn);
+            for (int i = 1; i <= lines; ++i)
+                addInvoiceLine(11, i, QString("Item %1").arg(i), 1, "1", "1");
+            tx.commit();
+        }
+        RecordingPrinter printer;
+        PrintSettings::setLaser(false);
+        PrintInvoice(11, LogRow);
+        const RecordingPrinter::Job &job = printer.jobs.last();
+        saveShot(job, QString("thermal-%1-lines").arg(lines));
+        QCOMPARE(job.pages, pages);
+        const QList<double> lengths = pdfPageLengths(job.pdf);
+        QCOMPARE(lengths.size(), pages);
+        const QMarginsF margins = rptInvT().marginsTwips();
+        const double mm = 72 / 25.4; // points
+        for (int page = 0; page < pages; ++page) {
+            int bottom = 0, heads = 0;
+            for (const DrawnItem &d : job.drawn)
+                if (d.page == page) {
+                    bottom = qMax(bottom, d.rect.bottom() + 1);
+                    heads += d.name == "Label5"; // "Item Description"
+                }
+            QCOMPARE(heads, 1);
+            // The paper ends a margin below the last thing printed on it.
+            const double content = (margins.top() + bottom + margins.bottom()) / 20.0;
+            QVERIFY2(lengths[page] >= content && lengths[page] <= content + 6,
+                     qPrintable(QString("page %1: %2 points for %3").arg(page + 1).arg(lengths[page]).arg(content)));
+            QVERIFY(lengths[page] <= 297 * mm + 1);
+        }
+        QVERIFY(lengths.last() < 200 * mm);
+        // The preview's pages are the same paper.
+        ReportRenderer renderer(rptInvT());
+        renderer.paginate(renderer.layoutBodyHeight());
+        QCOMPARE(renderer.pageCount(), pages);
+        for (int page = 0; page < pages; ++page) {
+            const QImage image = renderer.pageImage(page, 72);
+            QCOMPARE(image.height(), qRound(lengths[page]));
+            QCOMPARE(image.width(), qRound(80 * mm));
+        }
     }
 
     // A thousand lines go on over further pages, each with the column heads;

@@ -8,10 +8,12 @@
 #include "NumberText.h"
 #include "PrintSettings.h"
 #include "ReportPreview.h"
+#include "WholeText.h"
 #include "frmInvVw.h"
 #include "rptInvL.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -271,6 +273,80 @@ private slots:
         QCOMPARE(log.text("Label3"), QString("160.00"));
         QCOMPARE(log.boxes.count(), 0);
         Conn.exec("ALTER TABLE InvoiceGone RENAME TO Invoice");
+    }
+
+    // Every text of the log reads whole at the log's own column widths: the
+    // date (at the list's own size), table, waiter and order type names of
+    // one word or several, long item names and codes, long numbers. The
+    // headings too; the columns keep their widths and their order.
+    void everyTextIsWhole_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<QString>("orderType");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("invNo"); // 0: as the database numbers it
+        QTest::newRow("the cafe's own names") << "Window" << "Ali" << "Dine In" << "Tea" << "T1" << "100" << 0;
+        QTest::newRow("a table name a little too wide")
+            << "Window 12" << "Alina" << "Take Away" << "Coffee" << "C1" << "1234.5" << 0;
+        QTest::newRow("names of several words")
+            << "Window Table Upstairs Left" << "Muhammad Abdul Rahman Al-Farsi bin Khalid" << "Take Away Counter"
+            << "Chicken Tikka Masala with Garlic Naan and Raita" << "CTM1" << "1234.5" << 0;
+        QTest::newRow("one long word") << "Verandahterrace" << "Bartholomewsdottirsdottir" << "Takeaway"
+                                       << "Supercalifragilisticexpialidocious" << "ABCDEFGHIJ"
+                                       << "99999999999.9999" << 0;
+        QTest::newRow("a year of invoices") << "Garden" << "Zed" << "Dine In" << "Tea" << "T1" << "10.5" << 123456;
+        // The names have no length limit: whatever was typed is shown.
+        QTest::newRow("a name as long as it was typed")
+            << QString("Terrace ").repeated(12).trimmed() << QString("Abdul ").repeated(20).trimmed()
+            << "Dine In" << QString("Masala ").repeated(15).trimmed() << "T1" << "100" << 0;
+    }
+    void everyTextIsWhole()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, waiter);
+        QFETCH(QString, orderType);
+        QFETCH(QString, item);
+        QFETCH(QString, code);
+        QFETCH(QString, total);
+        QFETCH(int, invNo);
+        Cafe cafe;
+        Conn.exec("UPDATE Tables SET Tablename=? WHERE TNO=?", {table, 1});
+        Conn.exec("UPDATE Waiters SET WaiterName=? WHERE WID=?", {waiter, 1});
+        Conn.exec("UPDATE Orders SET OrderType=? WHERE OrdID=?", {orderType, 1});
+        invoice({2, false, "Q0", Today, false, 2, 12});
+        int no = invoice({1, true, "Q1"}, qPrintable(total));
+        SalesFixture::addLine(no, 3, code, item, 12, 99999);
+        if (invNo > 0) {
+            Conn.exec("UPDATE InvM SET InvNo=? WHERE InvNo=?", {invNo, no});
+            Conn.exec("UPDATE Invoice SET InvNo=? WHERE InvNo=?", {invNo, no});
+            no = invNo;
+        }
+        Log log(false);
+
+        QCOMPARE(log.selected(), QString::number(no));
+        const QStringList row = log.gridRow("MSM", 1);
+        QCOMPARE(row.mid(1, 7),
+                 QStringList({QString::number(no), ShortDate(Today), "Q1", orderType, table, waiter, total}));
+        QCOMPARE(log.lineNames().value(2), item);
+        QCOMPARE(cutText(log, "MSM"), QString());
+        QCOMPARE(cutText(log, "MSD"), QString());
+        // The date reads at the list's own size.
+        QCOMPARE(ShortDate(Today), QString("14-Dec-26"));
+        QCOMPARE(WholeText::cell(*log.list(), 1, 2).font.pointSizeF(), 9.0);
+        QCOMPARE(WholeText::cell(*log.list(), 1, 2).lines, QStringList{"14-Dec-26"});
+        QCOMPARE(gridWidths(log, "MSM"),
+                 QList<int>({0, 510, 1000, 570, 1155, 855, 1470, 840, 675, 600, 570, 0, 0, 0, 0, 0}));
+        QCOMPARE(gridWidths(log, "MSD"), QList<int>({0, 600, 600, 2000, 585, 510, 660}));
+
+        // A row of the list that holds only short texts keeps its height.
+        QCOMPARE(log.gridRow("MSM", 2)[3], QString("Q0"));
+        QCOMPARE(log.list()->rowHeight(1), log.list()->verticalHeader()->defaultSectionSize());
+        // Refreshed, the list still shows every text whole.
+        log.click("WanButton1");
+        QCOMPARE(cutText(log, "MSM"), QString());
     }
 
     // A day without invoices: the count says 0; Print and Cancel Invoice do

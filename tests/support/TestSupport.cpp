@@ -659,3 +659,253 @@ void addInvoiceLine(int invNo, int sno, const QString &name, int qty, const char
 }
 
 } // namespace TestSupport
+
+// --------------------------------------------------- whole texts, dialogs --
+#include "WholeText.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace TestSupport {
+
+namespace {
+
+// Whether something is drawn in `box` of the picture: a few pixels that
+// differ clearly from the box's own background (its corner).
+bool inked(const QImage &shot, const QRect &box)
+{
+    const QRect r = box.intersected(shot.rect());
+    if (r.width() < 2 || r.height() < 2)
+        return false;
+    const QColor ground = shot.pixelColor(r.topLeft());
+    int marks = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150)
+                ++marks;
+        }
+    return marks >= 4;
+}
+
+} // namespace
+
+QString cutText(const WindowDriver &d, const QString &name)
+{
+    const auto *g = d.c<FlexGrid>(name);
+    const bool whole = WholeText::installed(*g);
+    // What the grid draws: each text that is shown leaves its mark.
+    const QImage shot = const_cast<FlexGrid *>(g)->grab().toImage();
+    const QHeaderView *heading = g->horizontalHeader();
+    for (int row = 0; row < g->Rows(); ++row) {
+        for (int col = 0; col < g->Cols(); ++col) {
+            if (g->isColumnHidden(col) || (row < g->FixedRows() && g->horizontalHeader()->isHidden()))
+                continue;
+            const QString text = g->TextMatrix(row, col);
+            const int room = WholeText::room(*g, row, col);
+            // A grid without whole texts shows a text in its own font on one
+            // line, cut short when it is wider.
+            const WholeText::Fit fit = whole ? WholeText::cell(*g, row, col)
+                                             : WholeText::Fit{row < g->FixedRows() ? g->horizontalHeader()->font()
+                                                                                   : g->font(),
+                                                              text.isEmpty() ? QStringList() : QStringList{text}};
+            const QFontMetrics fm(fit.font);
+            const int height = row < g->FixedRows()
+                                   ? g->horizontalHeader()->height()
+                                   : g->visualRect(g->model()->index(row - g->FixedRows(), col)).height();
+            const int linesHeight = fit.lines.isEmpty() ? 0 : fm.height() + fm.lineSpacing() * int(fit.lines.size() - 1);
+            const QString where = QStringLiteral("row %1, column %2 '%3': ").arg(row).arg(col).arg(text);
+            QString shown = fit.lines.join(QString());
+            if (shown.remove(u' ') != QString(text).remove(u' '))
+                return where + QStringLiteral("shown as '%1'").arg(fit.lines.join(u'|'));
+            for (const QString &line : fit.lines)
+                if (fm.horizontalAdvance(line) > room)
+                    return where + QStringLiteral("'%1' is %2 pixels wide in a room of %3")
+                                       .arg(line)
+                                       .arg(fm.horizontalAdvance(line))
+                                       .arg(room);
+            if (linesHeight > height)
+                return where + QStringLiteral("%1 lines need %2 pixels in a row of %3")
+                                   .arg(fit.lines.size())
+                                   .arg(linesHeight)
+                                   .arg(height);
+            if (!fit.lines.isEmpty() && QFontInfo(fit.font).pointSizeF() < 6.0 - 1e-9)
+                return where + QStringLiteral("drawn at %1 points").arg(QFontInfo(fit.font).pointSizeF());
+            // Drawn at all, where the cell is wholly on screen.
+            QRect box;
+            if (row < g->FixedRows())
+                box = QRect(heading->mapTo(g, QPoint(heading->sectionViewportPosition(col), 0)),
+                            QSize(heading->sectionSize(col), heading->height()));
+            else if (const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), col));
+                     g->viewport()->rect().contains(cell))
+                box = QRect(g->viewport()->mapTo(g, cell.topLeft()), cell.size());
+            if (!text.trimmed().isEmpty() && box.isValid() && !inked(shot, box.adjusted(2, 2, -2, -2)))
+                return where + QStringLiteral("nothing is drawn");
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<bool> onNextModal(std::function<void(QWidget *)> act, int timeoutMs)
+{
+    auto seen = std::make_shared<bool>(false);
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            *seen = true;
+            act(w);
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return seen;
+}
+
+} // namespace TestSupport
+
+// ------------------------------------------------------- printed texts --
+#include "Code128.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+namespace TestSupport {
+
+QStringList reportTextFaults(const std::vector<DrawnItem> &drawn, int gap)
+{
+    QStringList faults;
+    auto where = [](const DrawnItem &d) {
+        return QStringLiteral("%1 (page %2%3) '%4'")
+            .arg(d.name)
+            .arg(d.page + 1)
+            .arg(d.row >= 0 ? QStringLiteral(", row %1").arg(d.row + 1) : QString())
+            .arg(d.text.left(40));
+    };
+    std::vector<const DrawnItem *> texts;
+    for (const DrawnItem &d : drawn) {
+        if (d.text.isEmpty())
+            continue;
+        texts.push_back(&d);
+        QString joined = d.lines.join(QString());
+        if (joined.remove(u' ') != QString(d.text).remove(u' '))
+            faults << where(d) + QStringLiteral(": drawn as '%1'").arg(d.lines.join(u'|'));
+        const bool bars = d.family == QLatin1String("Code 128");
+        const QFontMetricsF fm(d.font);
+        for (const QString &line : d.lines) {
+            const qreal wide = bars ? Code128Width(line, d.font.pixelSize()) : fm.horizontalAdvance(line);
+            if (wide > d.rect.width())
+                faults << where(d) + QStringLiteral(": '%1' needs %2 twips in a box of %3")
+                                         .arg(line)
+                                         .arg(wide)
+                                         .arg(d.rect.width());
+        }
+        if (!bars && d.lines.size() * fm.height() > d.rect.height() + 1)
+            faults << where(d)
+                          + QStringLiteral(": %1 lines in a box %2 twips high").arg(d.lines.size()).arg(d.rect.height());
+    }
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            const DrawnItem &i = *texts[a], &j = *texts[b];
+            if (i.page != j.page || i.section != j.section || i.row != j.row)
+                continue;
+            if (i.rect.adjusted(-gap / 2, 0, gap / 2, 0).intersects(j.rect.adjusted(-gap / 2, 0, gap / 2, 0))
+                && i.rect.top() < j.rect.bottom() && j.rect.top() < i.rect.bottom())
+                faults << where(i) + QStringLiteral(" and ") + where(j) + QStringLiteral(": no gap between them");
+        }
+    return faults;
+}
+
+QString readCode128(const QImage &image, int y, int x0, int x1)
+{
+    // Runs of bars and spaces, a bar first.
+    QList<int> runs;
+    bool dark = false;
+    int start = -1;
+    for (int x = x0; x <= x1 && x < image.width(); ++x) {
+        const bool ink = qGray(image.pixel(x, y)) < 128;
+        if (start < 0) {
+            if (!ink)
+                continue;
+            start = x;
+            dark = true;
+            continue;
+        }
+        if (ink != dark) {
+            runs << x - start;
+            start = x;
+            dark = ink;
+        }
+    }
+    if (start >= 0 && dark)
+        runs << x1 - start + 1;
+    // Each character: three bars and three spaces; the last one's closing
+    // space runs into the paper.
+    const int chars = int(runs.size() + 1) / 6;
+    if (chars == 0)
+        return QString();
+    auto patternOf = [](const QList<int> &modules) {
+        for (char16_t u = 0x20; u <= 0x7f; ++u)
+            if (Code128Widths(QChar(u)) == modules)
+                return QChar(u);
+        return QChar(u'?');
+    };
+    auto decode = [&](double module) {
+        QString text;
+        for (int c = 0; c < chars; ++c) {
+            QList<int> modules;
+            int sum = 0;
+            for (int k = 0; k < 6; ++k) {
+                const int at = c * 6 + k;
+                const int m = at < runs.size() ? qRound(runs[at] / module) : Code128Modules - sum;
+                modules << m;
+                sum += m;
+            }
+            text += patternOf(modules);
+        }
+        return text;
+    };
+    if (chars >= 2) {
+        int complete = 0;
+        for (int k = 0; k < (chars - 1) * 6; ++k)
+            complete += runs[k];
+        return decode(double(complete) / ((chars - 1) * Code128Modules));
+    }
+    // One character: its closing space is unknown; the reading that names a
+    // character wins.
+    int five = 0;
+    for (int k = 0; k < 5; ++k)
+        five += runs[k];
+    for (int last = 1; last <= 4; ++last) {
+        const QString text = decode(double(five) / (Code128Modules - last));
+        if (!text.contains(u'?'))
+            return text;
+    }
+    return QStringLiteral("?");
+}
+
+QList<double> pdfPageLengths(const QString &pdfFile)
+{
+    QFile f(pdfFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString pdf = QString::fromLatin1(f.readAll());
+    QList<double> lengths;
+    const QRegularExpression box(QStringLiteral(
+        "/Type\\s*/Page\\b(?!s)[^>]*?/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    for (auto it = box.globalMatch(pdf); it.hasNext();) {
+        const auto m = it.next();
+        lengths << m.captured(4).toDouble() - m.captured(2).toDouble();
+    }
+    return lengths;
+}
+
+} // namespace TestSupport

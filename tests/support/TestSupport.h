@@ -332,3 +332,44 @@ namespace TestSupport {
 void addInvoiceLine(int invNo, int sno, const QString &name, int qty, const char *rate, const char *net);
 
 } // namespace TestSupport
+
+// --------------------------------------------------- whole texts, dialogs --
+#include <functional>
+
+namespace TestSupport {
+
+// The first cell or heading of a shown column of the grid whose text the
+// grid does not show whole, as "row 2, column 5 'Window 12': ..."; empty when
+// every text is whole: each of its lines within the column's width, the lines
+// within the row's height, no character left out, at 6 points or more.
+QString cutText(const WindowDriver &d, const QString &grid);
+
+// Acts on the next modal window that opens (a dialog run with exec()): arm it
+// before the step that opens the window, which returns once `act` has closed
+// it. The flag tells whether a modal window came within `timeoutMs`.
+std::shared_ptr<bool> onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
+
+} // namespace TestSupport
+
+// ------------------------------------------------------- printed texts --
+#include <QImage>
+
+namespace TestSupport {
+
+// What keeps the texts that a report drew from being whole and apart, one
+// fault a line: a text whose lines do not add up to it (blanks aside), a line
+// wider than the box it was drawn in (measured with the font drawn with; bars
+// by the barcode face's own measure), lines taller than their box, and two
+// texts of one band (a page's section, or one detail row) that overlap or
+// stand closer than `gap` twips side by side. Empty when every text is whole.
+QStringList reportTextFaults(const std::vector<DrawnItem> &drawn, int gap = 30);
+
+// The characters whose Code 128 bars stand in the row `y` of `image`, from
+// the first dark pixel at or after x0 to x1, read back with the set B
+// patterns; "?" for a character whose bars match none.
+QString readCode128(const QImage &image, int y, int x0, int x1);
+
+// The lengths of a PDF file's pages, in points, in page order.
+QList<double> pdfPageLengths(const QString &pdfFile);
+
+} // namespace TestSupport
