@@ -5,27 +5,27 @@
 #include "PrinterPort.h"
 #include "ReportPreview.h"
 
-void ShowReport(ReportLayout &Report, const QString &SQL, const Params &params)
+void ShowReport(ReportLayout &Report, const QString &SQL, const Params &params,
+                const std::function<void(ReportLayout &)> &fill)
 {
-    RecordSet rs = Conn.query(SQL, params);
-    ReportPreview::hideFor(Report);
-
-    QStringList columns;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        columns << rs.fieldName(i);
-    Report.bindByPosition(columns);
-
     // The rows become the report's own: the preview pages back and forth
-    // and prints without going back to the database.
+    // and prints without going back to the database. They are read in full
+    // before anything of the layout changes.
     ReportData data;
-    data.columns = columns;
     {
+        RecordSet rs = Conn.query(SQL, params);
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            data.columns << rs.fieldName(i);
         ReportProgress progress(Report.caption());
         while (rs.next()) {
             data.appendRow([&rs](int i) { return rs.value(i); });
             progress.rowsRead(data.rowCount());
         }
     }
+    ReportPreview::hideFor(Report);
+    Report.bindByPosition(data.columns);
+    if (fill)
+        fill(Report);
     Report.setData(std::move(data));
 
     ReportPreview &preview = ReportPreview::of(Report);

@@ -6,6 +6,7 @@
 #include "Value.h"
 
 #include <QString>
+#include <functional>
 
 // Opens SQL (with its bound values) on Conn, binds the detail text boxes of
 // the layout's detail section in their order to the query's columns in their
@@ -15,7 +16,12 @@
 // the installed printer (Printer::port()), all pages, without a dialog, when
 // PrintSettings::Direct() is set; their preview then stays hidden.
 //
+// `fill`, when given, writes the layout's labels for this run. It runs only
+// once the query has been read in full and bound, so a run that fails leaves
+// the layout (and a preview still showing its previous run) as it was.
+//
 // Throws DbError when the query fails, ReportError when the query has fewer
 // columns than the section has text boxes, and PrintError when printing
 // fails (the preview is then left open, for printing from there).
-void ShowReport(ReportLayout &Report, const QString &SQL, const Params &params = {});
+void ShowReport(ReportLayout &Report, const QString &SQL, const Params &params = {},
+                const std::function<void(ReportLayout &)> &fill = {});

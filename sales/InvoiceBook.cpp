@@ -88,10 +88,42 @@ InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, bool reopened, bool 
     return {Refusal::None, invNo};
 }
 
-void InvoiceBook::pay(int invNo, const Decimal &received)
+InvoiceBook::Payment InvoiceBook::pay(int invNo)
 {
-    m_conn.exec(QStringLiteral("UPDATE InvM SET Rec=?, Locked=? WHERE InvNo=?"),
-                {AmountToStore(received, QStringLiteral("The amount received")), false, invNo});
+    Transaction tx(m_conn);
+    // The row is read under a lock (SQLite's write lock, taken when the
+    // transaction began; a row lock on PostgreSQL), so the amount received
+    // is that of the invoice as it is stored when it is paid.
+    const QString forUpdate = m_conn.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    Payment p;
+    {
+        RecordSet rs = m_conn.query(
+            QStringLiteral("SELECT Ntotal, Stax, ServiceCh, Disc, Locked, Cancelled FROM InvM WHERE InvNo=?") + forUpdate,
+            {invNo});
+        if (!rs.next())
+            return p;
+        if (rs.value(5).toBool()) {
+            p.outcome = PayOutcome::Cancelled;
+            return p;
+        }
+        if (!rs.value(4).toBool()) {
+            p.outcome = PayOutcome::AlreadyPaid;
+            return p;
+        }
+        p.received = AmountToStore(AmountDue(rs.value(0).toDecimal(), rs.value(1).toDecimal(),
+                                             rs.value(2).toDecimal(), rs.value(3).toDecimal()),
+                                   QStringLiteral("The amount received"));
+    }
+    // The row's state is part of the statement's own condition as well.
+    if (m_conn.exec(QStringLiteral("UPDATE InvM SET Rec=?, Locked=? WHERE InvNo=? AND Locked=? AND Cancelled=?"),
+                    {p.received, false, invNo, true, false})
+        == 0) {
+        p.outcome = PayOutcome::AlreadyPaid;
+        return p;
+    }
+    tx.commit();
+    p.outcome = PayOutcome::Paid;
+    return p;
 }
 
 std::optional<InvoiceBook::Stored> InvoiceBook::read(int invNo)
@@ -116,7 +148,7 @@ InvoiceStaging::Copied InvoiceBook::reopen(int invNo, bool editable)
     return m_staging.copyFromInvoice(invNo, editable);
 }
 
-void InvoiceBook::swap(int from, int to)
+bool InvoiceBook::swap(int from, int to)
 {
     Transaction tx(m_conn);
     lock();
@@ -124,12 +156,14 @@ void InvoiceBook::swap(int from, int to)
     {
         RecordSet rs = m_conn.query(
             QStringLiteral("SELECT InvNo FROM InvM WHERE TNO=? AND Locked=? ORDER BY InvNo LIMIT 1"), {from, true});
-        if (rs.next())
-            moved = int(rs.value(0).toInt());
+        if (!rs.next())
+            return false; // the lists were drawn before the table's order was paid, cancelled or moved
+        moved = int(rs.value(0).toInt());
     }
     m_conn.exec(QStringLiteral("UPDATE InvM SET TNO=? WHERE TNO=? AND Locked=?"), {to, from, true});
     m_conn.exec(QStringLiteral("UPDATE InvM SET TNO=? WHERE TNO=? AND Locked=? AND InvNo<>?"), {from, to, true, moved});
     tx.commit();
+    return true;
 }
 
 InvoiceBook::CancelOutcome InvoiceBook::cancel(int invNo)

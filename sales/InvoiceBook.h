@@ -66,8 +66,17 @@ public:
     // invoice when its QT number is taken meanwhile; nothing is stored then.
     Finalised finalise(int stagingNo, bool reopened, bool dineIn, const Header &h);
 
-    // Records the amount due as received and frees the table.
-    void pay(int invNo, const Decimal &received);
+    // What became of a payment: recorded, or nothing stored because the
+    // invoice is no longer an open order (paid or cancelled meanwhile, at
+    // another workstation or earlier here) or no longer stored.
+    enum class PayOutcome { Paid, AlreadyPaid, Cancelled, NoInvoice };
+    struct Payment {
+        PayOutcome outcome = PayOutcome::NoInvoice;
+        Decimal received; // what Rec now holds (Paid only)
+    };
+    // Records the amount due of the invoice as stored as received and frees
+    // its table, only while the invoice is open and not cancelled.
+    Payment pay(int invNo);
 
     // The invoice as QSaleInvM shows it; nothing when there is no such row.
     std::optional<Stored> read(int invNo);
@@ -77,8 +86,9 @@ public:
     // Exchanges the open orders of two tables: the first open invoice of
     // table `from` (the lowest number) moves to table `to`, and the open
     // invoices that were at `to` move to `from`. To a free table this is a
-    // move.
-    void swap(int from, int to);
+    // move. When table `from` holds no open order (any more), nothing moves
+    // and the result is false.
+    bool swap(int from, int to);
 
     // Cancels an open invoice (Cancelled 1, Locked 0). A paid, an already
     // cancelled or a missing invoice is left alone; the outcome says which.

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -17,3 +18,7 @@ QDateEdit *DatePicker(QWidget *parent, const QString &name);
 // the focus.
 QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture,
                            int iconSize = 24, int minHeight = 40);
+
+// A read-only box that shows its text in the barcode face "Code 128", the
+// bars of each character centred in the box; its tooltip gives the text.
+QLineEdit *BarcodeBox(QWidget *parent, const QString &name);

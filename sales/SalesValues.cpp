@@ -70,6 +70,11 @@ Decimal AmountToStore(const Decimal &value, const QString &what)
     return value;
 }
 
+Decimal AmountDue(const Decimal &Ntotal, const Decimal &Stax, const Decimal &ServiceCh, const Decimal &Disc)
+{
+    return (Ntotal + Stax + ServiceCh - Disc).rounded(0, Rounding::HalfAwayFromZero);
+}
+
 QString InvoiceDateText(const QDate &date)
 {
     return FormatDate(date, DatePattern);

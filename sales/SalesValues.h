@@ -31,6 +31,12 @@ int WholeToStore(const Decimal &value, const QString &what);
 // named when it lies beyond LargestExactAmount() either way.
 Decimal AmountToStore(const Decimal &value, const QString &what);
 
+// The amount due of a stored invoice: its total, sales tax and service
+// charge less its discount, rounded to a whole number (a half away from
+// zero). Paid records it as received; the printed invoice shows it as the
+// net payable.
+Decimal AmountDue(const Decimal &Ntotal, const Decimal &Stax, const Decimal &ServiceCh, const Decimal &Disc);
+
 // The invoice date as the sale invoice window shows it: "dd - MMM - yyyy".
 QString InvoiceDateText(const QDate &date);
 // ... and read back; an invalid date when the text is not one.

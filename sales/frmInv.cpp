@@ -107,6 +107,27 @@ QString productText(const QString &a, const QString &b)
     }
 }
 
+// Runs one step of the order-type lookup, whose errors are ignored.
+void ignoringErrors(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+// The menu item with exactly that code, when there is one (codes are unique).
+std::optional<MenuItemRow> itemByCode(const QString &code)
+{
+    RecordSet rs = Conn.query(QStringLiteral("SELECT MName, SPrice, Cost FROM MenuItem WHERE MCode=?"), {code});
+    if (!rs.next())
+        return std::nullopt;
+    MenuItemRow item{rs.value(0).toText(), rs.value(1).toText(), rs.value(2).toText()};
+    if (rs.next())
+        return std::nullopt;
+    return item;
+}
+
 QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture)
 {
     return CommandButton(parent, name, caption, picture, 22, 34);
@@ -271,13 +292,12 @@ void frmInv::BuildControls()
     bannerLayout->addWidget(lblTitle);
 
     // -- header boxes
-    Text1 = lineBox(this, QStringLiteral("Text1"));
+    Text1 = BarcodeBox(this, QStringLiteral("Text1"));
     Text9 = lineBox(this, QStringLiteral("Text9"), 9);
     Text3 = lineBox(this, QStringLiteral("Text3"), 50);
     Text4 = lineBox(this, QStringLiteral("Text4"), 50);
     Text2 = lineBox(this, QStringLiteral("Text2"), 50);
     Text5 = lineBox(this, QStringLiteral("Text5"), 4);
-    Text1->setReadOnly(true);
     LblOrd = label(this, QStringLiteral("LblOrd"), QString());
     LblTB = label(this, QStringLiteral("LblTB"), QString());
     LblWN = label(this, QStringLiteral("LblWN"), QString());
@@ -317,11 +337,6 @@ void frmInv::BuildControls()
     headerPanel(QStringLiteral("QT#"), Text4, 90, nullptr);
     headerPanel(QStringLiteral("Waiter"), Text2, 90, LblWN);
     headerPanel(QStringLiteral("Persons"), Text5, 60, nullptr);
-    // The invoice number in the barcode face, as printed.
-    QFont barcode(ReportFontFamily(QStringLiteral("Code 128")));
-    barcode.setPointSizeF(headerBoxFont.pointSizeF() + 1);
-    barcode.setBold(true);
-    Text1->setFont(barcode);
 
     Text6 = lineBox(this, QStringLiteral("Text6"));
     Text7 = lineBox(this, QStringLiteral("Text7"));
@@ -513,9 +528,11 @@ void frmInv::BuildControls()
         held.setPointSizeF(14.25);
         held.setBold(true);
         List4->setFont(held);
-        List4->setFixedWidth(px(555));
+        // Room for the table numbers, and beside them for a scroll bar that
+        // shows when more held orders exist than the list can show.
+        List4->setFixedWidth(px(555) + List4->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List4));
         List4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        List4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        List4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         List4->setTextElideMode(Qt::ElideNone);
         List4->setWordWrap(false);
         setBase(List4, HeldGreen);
@@ -814,9 +831,22 @@ void frmInv::Form_Load()
 void frmInv::clearAll()
 {
     const bool reopened = EditMode;
+    // Nothing of the previous invoice survives the reset: its lines, its
+    // order type's tax and discount and its names go first, so that no
+    // change handling below computes a figure with them.
+    m_staging.clear();
+    EditingLine = false;
+    ForgetOrderType();
+    LblTB->clear();
+    LblWN->clear();
+    Text3->setReadOnly(false);
+    List1->clear();
+    List1->hide();
+    emptyGrid(MSS);
+    MSS->hide();
+    ShowLines();
     for (QLineEdit *box : m_textBoxes)
         box->clear();
-    m_staging.clear();
     CurInvNo = NextID(QStringLiteral("InvM"), QStringLiteral("InvNo"));
     Text1->setText(QString::number(CurInvNo));
     Text6->setText(InvoiceDateText(Clock::today()));
@@ -828,13 +858,16 @@ void frmInv::clearAll()
     if (!reopened)
         Text9_Enter();
     ShowLines();
-    EditingLine = false;
     txtCode->setEnabled(true);
     txtQty->setEnabled(true);
     LoadTableLists();
     if (!reopened)
         LoadHeldOrders();
     Dirty = false;
+    m_linesChanged = false;
+    m_storedInvNo.reset();
+    m_paidInvNo.reset();
+    m_takenCode.clear();
     LblLogin->setText(QStringLiteral("[") + CurUserName + QStringLiteral("]"));
     ProposeShift();
     LinesSaved = true;
@@ -933,6 +966,8 @@ void frmInv::WB1_Click()
         break;
     }
     CurInvNo = done.invNo;
+    m_storedInvNo = done.invNo;
+    m_linesChanged = false;
     Text1->setText(QString::number(CurInvNo));
     WB1->setEnabled(false);
     txtCode->setEnabled(false);
@@ -946,7 +981,10 @@ void frmInv::WB1_Click()
 
 void frmInv::WB5_Click()
 {
-    if (!LinesSaved && !EditMode) {
+    // Only an invoice stored as the window shows it is paid: a new invoice
+    // whose lines are not finalised, or any change not saved yet, is
+    // refused.
+    if ((!LinesSaved && !EditMode) || HoldsUnsavedChange() || !m_storedInvNo) {
         Msg::show({QStringLiteral("This invoice is not saved. Save it and then try to receive the amount."),
                    QStringLiteral("NOT Saved"), Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
                   this);
@@ -955,10 +993,27 @@ void frmInv::WB5_Click()
     if (!Msg::askYesNo(QStringLiteral("Do you want to save this invoice?"), QStringLiteral("Save"), Msg::Answer::Yes,
                        Msg::Icon::Question, this))
         return;
-    m_book.pay(BoxKey(Text1->text()), ReadNumber(Label16->text()));
-    LinesSaved = true;
+    const int invNo = *m_storedInvNo;
+    const InvoiceBook::Payment payment = m_book.pay(invNo);
+    using O = InvoiceBook::PayOutcome;
+    // Paid again here: the payment stands as it was recorded.
+    const bool paidHere = payment.outcome == O::Paid || (payment.outcome == O::AlreadyPaid && m_paidInvNo == invNo);
+    if (paidHere) {
+        m_paidInvNo = invNo;
+        LinesSaved = true;
+    }
     LoadTableLists();
     LoadHeldOrders();
+    if (paidHere)
+        return;
+    const QString said = payment.outcome == O::Cancelled
+                             ? QStringLiteral("Invoice %1 was cancelled at another workstation.")
+                         : payment.outcome == O::AlreadyPaid
+                             ? QStringLiteral("Invoice %1 was paid at another workstation.")
+                             : QStringLiteral("Invoice %1 is no longer stored.");
+    Msg::show({said.arg(invNo) + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"),
+               Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
+              this);
 }
 
 void frmInv::WanButton24_Click()
@@ -988,17 +1043,22 @@ void frmInv::WanButton1_Click()
 
 void frmInv::WB3_Click()
 {
-    if (Dirty) {
+    if (HoldsUnsavedChange()) {
         Msg::show({QStringLiteral("Save the invoice and then try to print."), QStringLiteral("Print"),
                    Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
                   this);
         return;
     }
-    if (!LinesSaved && !EditMode)
+    // Only an invoice this window finalised or reopened prints, never the
+    // forecast number of a new one; it prints with its stored date and time.
+    if (!m_storedInvNo)
         return;
-    printRoute()(BoxKey(Text1->text()), InvoiceWindowHeader(LblTB->text(), LblOrd->text(),
-                                                            InvoiceDateFromText(Text6->text()), Text7->text(),
-                                                            Combo4->Text()));
+    const std::optional<InvoiceBook::Stored> stored = m_book.read(*m_storedInvNo);
+    if (!stored)
+        return;
+    printRoute()(*m_storedInvNo,
+                 InvoiceWindowHeader(LblTB->text(), LblOrd->text(), stored->date.toDate(),
+                                     TimeText(stored->time.toTime()), Combo4->Text()));
 }
 
 void frmInv::editInvoice(int InvNo)
@@ -1009,6 +1069,7 @@ void frmInv::editInvoice(int InvNo)
     EditMode = true;
     clearAll();
     CurInvNo = InvNo;
+    m_storedInvNo = InvNo;
     Text1->setText(QString::number(CurInvNo));
     Text2->setText(stored->waiter.toText());
     LblWN->setText(stored->waiterName.toText());
@@ -1063,18 +1124,22 @@ void frmInv::ReadOrderType()
     LbSTSR->setText(number(rs.value(1)));
     LblOrd->setText(rs.value(2).toText());
     LblDisc->setText(number(rs.value(3)));
+    m_orderTypeRead = BoxKey(Text9->text());
+}
+
+void frmInv::ForgetOrderType()
+{
+    LbSTS->setText(QStringLiteral("0"));
+    LbSTSR->setText(QStringLiteral("0"));
+    LblDisc->setText(QStringLiteral("0"));
+    LblOrd->clear();
+    Label6->setText(QStringLiteral("STS: ( 0 % )"));
+    m_orderTypeRead.reset();
 }
 
 void frmInv::Text9_Enter()
 {
     // Errors of the order-type lookup are ignored step by step.
-    const auto ignoringErrors = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (const DbError &) {
-        } catch (const std::exception &) {
-        }
-    };
     ignoringErrors([this] {
         if (Text9->text().trimmed().isEmpty())
             Text9->setText(LookupValue(QStringLiteral("Orders"), QStringLiteral("OrdID"),
@@ -1147,6 +1212,10 @@ void frmInv::TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineE
         name->setText(capitals ? rows[0].second.toUpper() : rows[0].second);
         next->setFocus();
     } else if (rows.empty()) {
+        // Nothing found: the table's caption must not go on naming the
+        // previous choice, which the invoice would print.
+        if (mode == 3)
+            name->clear();
         box->setFocus();
     } else {
         ShowPickList(box, mode, rows);
@@ -1220,6 +1289,17 @@ void frmInv::Text10_Change()
 
 void frmInv::Text9_LostFocus()
 {
+    // An order type typed without Enter still brings its own tax and
+    // discount, so the totals are never those of another order type.
+    // Like the lookup on Enter, it ignores its errors.
+    const int typed = BoxKey(Text9->text());
+    if (typed > 0 && m_orderTypeRead != typed)
+        ignoringErrors([this] {
+            if (CountRows(QStringLiteral("Orders"), QStringLiteral("OrdID=?"), {BoxKey(Text9->text())}) > 0) {
+                ReadOrderType();
+                Label6->setText(QStringLiteral("STS: ( ") + LbSTSR->text() + QStringLiteral(" % )"));
+            }
+        });
     CalcTotals();
 }
 
@@ -1260,20 +1340,10 @@ void frmInv::txtCode_Enter()
         return;
     const QString code = txtCode->text().trimmed();
     // The item with exactly that code (codes are unique): read at once.
-    std::vector<Value> item;
-    int found = 0;
-    {
-        RecordSet rs = Conn.query(QStringLiteral("SELECT MName, SPrice, Cost FROM MenuItem WHERE MCode=?"), {code});
-        while (rs.next())
-            if (++found == 1)
-                item = {rs.value(0), rs.value(1), rs.value(2)};
-    }
-    if (found == 1) {
+    if (const std::optional<MenuItemRow> item = itemByCode(code)) {
         if (!EditingLine && IsDuplicateItem(code))
             return;
-        txtName->setText(item[0].toText().toUpper());
-        txtRate->setText(item[1].toText());
-        txtCost->setText(item[2].toText());
+        TakeItem(code, *item);
         txtQty->setEnabled(true);
         if (!EditingLine)
             txtQty->setText(QStringLiteral("0"));
@@ -1296,9 +1366,25 @@ void frmInv::txtCode_Enter()
     MSS->setFocus();
 }
 
+void frmInv::TakeItem(const QString &code, const MenuItemRow &item)
+{
+    txtName->setText(item.name.toUpper());
+    txtRate->setText(item.rate);
+    txtCost->setText(item.cost);
+    txtTotal->setText(productText(txtQty->text(), txtRate->text()));
+    m_takenCode = code;
+}
+
 void frmInv::txtCode_Change()
 {
     const QString code = txtCode->text().trimmed();
+    // Another code than the taken item's: its name and rates no longer
+    // belong to what the box shows.
+    if (!m_takenCode.isEmpty() && code.compare(m_takenCode, Qt::CaseInsensitive) != 0) {
+        m_takenCode.clear();
+        for (QLineEdit *b : {txtName, txtRate, txtCost, txtTotal})
+            b->clear();
+    }
     if (UnstorableCharacterAt(code) >= 0
         || CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=? OR MName LIKE ?") + LikeEscapeClause(),
                      {code, LikeEscaped(code) + QStringLiteral("%")})
@@ -1324,6 +1410,7 @@ void frmInv::MSS_Pick()
     txtRate->setText(rate);
     txtCost->setText(cost);
     txtTotal->setText(productText(txtQty->text(), txtRate->text()));
+    m_takenCode = code;
     emptyGrid(MSS);
     txtQty->setEnabled(true);
     txtQty->setFocus();
@@ -1363,6 +1450,11 @@ void frmInv::txtQty_Enter()
         txtCode->setFocus();
         return;
     }
+    // A code typed without Enter after another item was taken: the line is
+    // always the item whose code the box shows.
+    if (m_takenCode.compare(code, Qt::CaseInsensitive) != 0)
+        if (const std::optional<MenuItemRow> item = itemByCode(code))
+            TakeItem(code, *item);
     if (txtQty->text().trimmed().isEmpty() || ReadNumber(txtQty->text()).isZero()) {
         Msg::show({QStringLiteral("Enter Quantity please."), QStringLiteral("Qty?"), Msg::Icon::Exclamation,
                    Msg::Buttons::OK, Msg::Answer::OK},
@@ -1419,16 +1511,22 @@ void frmInv::SaveLine()
     } else {
         m_staging.update(StagingTable(), line);
     }
+    ResetEntryRow();
+    txtCode->setFocus();
+    ShowLines();
+    Dirty = true;
+    m_linesChanged = true;
+    LinesSaved = false;
+    WB1->setEnabled(true);
+}
+
+void frmInv::ResetEntryRow()
+{
     EditingLine = false;
     txtSNO->setText(QString::number(NextSNO));
     for (QLineEdit *b : {txtCode, txtName, txtRate, txtCost, txtTotal})
         b->clear();
-    txtCode->setFocus();
     txtQty->setText(QStringLiteral("0"));
-    ShowLines();
-    Dirty = true;
-    LinesSaved = false;
-    WB1->setEnabled(true);
 }
 
 void frmInv::ShowLines()
@@ -1483,6 +1581,7 @@ void frmInv::MSD_DblClick()
     txtRate->setText(MSD->TextMatrix(row, 5));
     txtCost->setText(MSD->TextMatrix(row, 6));
     txtTotal->setText(MSD->TextMatrix(row, 7));
+    m_takenCode = txtCode->text().trimmed();
     txtCode->setFocus();
     EditingLine = true;
     WB1->setEnabled(true);
@@ -1505,6 +1604,11 @@ void frmInv::MSD_KeyDown(int key)
                        Msg::Icon::Question, this))
         return;
     m_staging.remove(StagingTable(), BoxKey(Text1->text()), BoxKey(MSD->TextMatrix(row, 1)));
+    m_linesChanged = true;
+    // The lines are numbered anew: a line being changed would be written
+    // under a number that now stands for another line, so the change ends.
+    if (EditingLine)
+        ResetEntryRow();
     ShowLines();
     WB1->setEnabled(true);
 }
@@ -1565,7 +1669,17 @@ void frmInv::WB2_Click()
     if (!Msg::askYesNo(QStringLiteral("Do you want to swap these tables?"), QStringLiteral("Swap"), Msg::Answer::Yes,
                        Msg::Icon::Question, this))
         return;
-    m_book.swap(from, to);
+    if (!m_book.swap(from, to)) {
+        LoadTableLists();
+        if (!EditMode)
+            LoadHeldOrders();
+        Msg::show({QStringLiteral("Table %1 holds no open order any more: the table lists have changed at another "
+                                  "workstation. They are shown anew; nothing was moved.")
+                       .arg(from),
+                   QStringLiteral("Swap"), Msg::Icon::Information, Msg::Buttons::OK, Msg::Answer::OK},
+                  this);
+        return;
+    }
     // The invoice on screen follows its order to the new table.
     if (BoxKey(Text3->text()) == from) {
         Text3->setText(QString::number(to));

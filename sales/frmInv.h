@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ComboBox;
 class FlexGrid;
@@ -32,6 +33,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+
+// A menu item as the entry row takes it: its name, sale price and cost.
+struct MenuItemRow {
+    QString name, rate, cost;
+};
 
 class frmInv : public QWidget, public SingleWindow<frmInv> {
     Q_OBJECT
@@ -95,6 +101,9 @@ private:
     void Timer1_Timer();
     void MarkChanged();
     void ReadOrderType();
+    // The order type's settings and names as they stand before any order
+    // type is looked up: no tax, no discount, no name.
+    void ForgetOrderType();
     // What a table or waiter lookup found: one row fills the box and its name
     // (in capitals or as stored) and moves on; several open the pick list.
     void TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineEdit *box, QLabel *name, bool capitals,
@@ -114,6 +123,11 @@ private:
     void MSD_KeyDown(int key);
     bool IsDuplicateItem(const QString &Code);
     void SaveLine();
+    // The item of that code into the entry row (name, rates, total).
+    void TakeItem(const QString &code, const MenuItemRow &item);
+    // The entry row back to a new line: the next line number, no item, no
+    // quantity.
+    void ResetEntryRow();
     void ShowLines();
     void CalcTotals();
     bool LineLocked() const; // the current line may not be touched by this user
@@ -136,6 +150,22 @@ private:
     int CurInvNo = 0;
     int PickMode = 0;
     bool Dirty = false;
+
+    // Lines entered, changed or deleted since the window was reset, the
+    // invoice finalised or reopened (a delete leaves Dirty as it is).
+    bool m_linesChanged = false;
+    // The number of the invoice this window finalised or reopened, the only
+    // one it prints or records payment for; none for a new invoice (whose
+    // number on screen is only a forecast).
+    std::optional<int> m_storedInvNo;
+    // The invoice whose payment this window recorded.
+    std::optional<int> m_paidInvNo;
+    // The code of the item whose name and rates the entry row holds.
+    QString m_takenCode;
+    // The order type whose settings the hidden labels hold.
+    std::optional<int> m_orderTypeRead;
+    // Whether the window holds anything that is not stored as shown.
+    bool HoldsUnsavedChange() const { return Dirty || m_linesChanged; }
 
     InvoiceStaging m_staging;
     InvoiceBook m_book;

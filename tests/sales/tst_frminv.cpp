@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
@@ -95,6 +96,27 @@ private slots:
             QVERIFY(!win.c(hidden)->isVisible());
         QCOMPARE(win.text("lblHelp2"), QStringLiteral("F8 : Load and Edit previous invoices"));
         QCOMPARE(win.boxes.count(), 0);
+    }
+
+    // The invoice number shows in the barcode face: the bars of its digits,
+    // the digits themselves in its tooltip.
+    void theInvoiceNumberShowsAsBars()
+    {
+        Cafe cafe;
+        const int n = addInvoice({.table = 4, .locked = false, .qt = "old"});
+        Conn.exec("UPDATE InvM SET InvNo=? WHERE InvNo=?", {4070, n});
+        Window win;
+        auto *box = win.c<QLineEdit>("Text1");
+        QCOMPARE(box->text(), QStringLiteral("4071"));
+        QCOMPARE(box->toolTip(), QStringLiteral("4071"));
+        QImage image(box->size() * 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.scale(4, 4);
+            box->render(&p);
+        }
+        QCOMPARE(readCode128(image, image.height() / 2, 0, image.width() - 1), QStringLiteral("4071"));
     }
 
     void rightsGateSaveAndDiscount()

@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
 
 using namespace TestSupport;
 using namespace SalesFixture;
@@ -52,7 +54,8 @@ private slots:
         QCOMPARE(win.items("List4"), (QStringList{held(1, window), held(0, away)}));
         QCOMPARE(win.items("List2"), (QStringList{"1", "3"}));
         QCOMPARE(win.items("List3"), (QStringList{"1", "2", "3", "4"}));
-        QCOMPARE(win.c("List4")->width(), 37);
+        // The table numbers' room (555 twips) and a scroll bar's.
+        QCOMPARE(win.c("List4")->width(), 37 + win.c("List4")->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         QCOMPARE(win.c("List4")->font().pointSizeF(), 14.25);
         QVERIFY(win.c("List4")->font().bold());
         // "All " lists earlier days too.
@@ -72,6 +75,23 @@ private slots:
         QCOMPARE(win.items("List4").first(), held(1, window));
         QCOMPARE(win.items("List2"), (QStringList{"1", "3"}));
         QCOMPARE(win.boxes.count(), 2);
+    }
+
+    // More held orders than the list can show: a scroll bar says so.
+    void manyHeldOrdersShowAScrollBar()
+    {
+        Cafe cafe;
+        for (int i = 0; i < 40; ++i)
+            addInvoice({.table = 0, .qt = QString::number(i), .dat = Today.addDays(-1), .orderType = 2});
+        Window win;
+        auto *list = win.c<QListWidget>("List4");
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        win.click("Check1");
+        QCOMPARE(win.items("List4").size(), 40);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        // The last held order can be reached.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(39))));
     }
 
     void arrowingThroughHeldOrdersReopensEach()

@@ -290,6 +290,9 @@ private slots:
         QTest::newRow("to a free table moves") << QList<int>{1, 2} << 2 << 3 << QList<int>{1, 3};
         QTest::newRow("a table with two open invoices moves the first")
             << QList<int>{1, 1, 2} << 1 << 2 << QList<int>{2, 1, 1};
+        // The source table's order was paid meanwhile (only the paid one is
+        // there): the target's open order must not move to it.
+        QTest::newRow("a source without an open order moves nothing") << QList<int>{2} << 4 << 2 << QList<int>{2};
     }
     void swappingTables()
     {
@@ -305,7 +308,8 @@ private slots:
             addInvoice({.table = tables[i], .qt = QString::number(i)});
         // A paid invoice at either table never moves.
         const int paid = addInvoice({.table = to, .locked = false, .qt = "paid"});
-        book.swap(from, to);
+        addInvoice({.table = from, .locked = false, .qt = "paid at the source"});
+        QCOMPARE(book.swap(from, to), tables.contains(from));
         QList<int> now;
         for (int i = 0; i < tables.size(); ++i)
             now << int(LookupValue("InvM", "TNO", "InvNo=?", {i + 1}).toInt());
@@ -345,18 +349,44 @@ private slots:
         QCOMPARE(book.occupiedTables(), (std::vector<int>{1, 3}));
     }
 
-    void paymentRecordsTheDueAmount()
+    // Paid records the amount due of the invoice as stored, and only on an
+    // open order that is not cancelled; otherwise nothing is stored.
+    void paymentRecordsTheDueAmountOfAnOpenOrder()
     {
         FreshDatabase db;
         addMasterData();
         InvoiceStaging staging(Conn, "POS-A");
         InvoiceBook book(Conn, staging);
-        const int inv = addInvoice({.qt = "x"});
-        book.pay(inv, Decimal::fromString("1176.00"));
-        QCOMPARE(queryRows(Conn, "SELECT Rec, Locked FROM InvM WHERE InvNo=?", {inv}), QStringList{"1176|False"});
-        // An amount beyond what the database keeps is refused, and nothing changes.
-        QVERIFY_THROWS_EXCEPTION(std::range_error, book.pay(inv, Decimal::fromString("100000000000")));
-        QCOMPARE(queryRows(Conn, "SELECT Rec FROM InvM WHERE InvNo=?", {inv}), QStringList{"1176"});
+        using O = InvoiceBook::PayOutcome;
+        const auto rec = [](int inv) { return queryRows(Conn, "SELECT Rec, Locked, Cancelled FROM InvM WHERE InvNo=?", {inv}); };
+
+        const int open = addInvoice({.qt = "x"}); // 100 + 16 tax
+        InvoiceBook::Payment p = book.pay(open);
+        QCOMPARE(int(p.outcome), int(O::Paid));
+        QCOMPARE(p.received, Decimal(116));
+        QCOMPARE(rec(open), QStringList{"116|False|False"});
+        // Paid once more: already paid, nothing changes.
+        QCOMPARE(int(book.pay(open).outcome), int(O::AlreadyPaid));
+        QCOMPARE(rec(open), QStringList{"116|False|False"});
+
+        // A half rounds away from zero: 1000 less a discount of 51.5.
+        const int half = addInvoice({.qt = "h"});
+        Conn.exec("UPDATE InvM SET Ntotal=?, Stax=?, Disc=? WHERE InvNo=?",
+                  {Decimal(1000), Decimal(0), Decimal::fromString("51.5"), half});
+        QCOMPARE(book.pay(half).received, Decimal(949));
+
+        const int cancelled = addInvoice({.table = 2, .locked = false, .qt = "c", .cancelled = true});
+        QCOMPARE(int(book.pay(cancelled).outcome), int(O::Cancelled));
+        QCOMPARE(rec(cancelled), QStringList{"0|False|True"});
+        QCOMPARE(int(book.pay(9999).outcome), int(O::NoInvoice));
+
+        // An amount due beyond what the database keeps is refused, and
+        // nothing changes.
+        const int huge = addInvoice({.table = 3, .qt = "big"});
+        Conn.exec("UPDATE InvM SET Ntotal=?, Stax=? WHERE InvNo=?",
+                  {Decimal::fromString("99999999999"), Decimal::fromString("99999999999"), huge});
+        QVERIFY_THROWS_EXCEPTION(std::range_error, book.pay(huge));
+        QCOMPARE(rec(huge), QStringList{"0|True|False"});
     }
 };
 
