@@ -116,19 +116,21 @@ bool openEmbedded(QWidget *parent, bool *made)
     }
 
     const PasswordAsker ask = asker() ? asker() : PasswordAsker(askWithDialog);
+    // Not made (cancelled or failed): nothing is left behind.
+    const auto leaveNothing = [&] {
+        Conn.close();
+        if (!existed)
+            removeEmbeddedFiles(file);
+    };
     bool prepared = false;
     try {
         prepared = ask(parent, [](const QString &password) { Schema::prepare(Conn, password); });
     } catch (...) {
-        Conn.close();
-        if (!existed)
-            removeEmbeddedFiles(file);
+        leaveNothing();
         throw;
     }
     if (!prepared) {
-        Conn.close();
-        if (!existed)
-            removeEmbeddedFiles(file);
+        leaveNothing();
         return false;
     }
     *made = true;

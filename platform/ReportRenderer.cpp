@@ -32,8 +32,6 @@ constexpr qreal LeastScale = 0.8;
 constexpr int MostLines = 6;
 constexpr qreal LeastBrokenScale = 0.7;
 constexpr int ManyLines = 30;
-// The characters whose advances the quick width estimate keeps.
-constexpr char16_t FirstKnown = 0x20, LastKnown = 0x24f;
 
 int alignFlags(Align a)
 {
@@ -64,6 +62,12 @@ bool readsAsFigure(const QString &text)
             return false;
     }
     return digit;
+}
+
+// Whether a data format writes a figure (a number or a date).
+bool writesFigure(const DataFormat &f)
+{
+    return f.kind == DataFormat::Kind::Number || f.kind == DataFormat::Kind::Date;
 }
 
 } // namespace
@@ -120,8 +124,7 @@ int ReportRenderer::fontId(const QFont &font)
     if (same != m_fonts.end())
         return int(same - m_fonts.begin());
     m_fonts.push_back(font);
-    m_metrics.emplace_back(font);
-    m_charAdvance.emplace_back();
+    m_widths.emplace_back(font);
     m_laidOut.emplace_back();
     return int(m_fonts.size()) - 1;
 }
@@ -135,32 +138,7 @@ int ReportRenderer::fontWithPixelSize(int id, int pixelSize)
 
 qreal ReportRenderer::advance(int id, const QString &text)
 {
-    return m_metrics[size_t(id)].horizontalAdvance(text);
-}
-
-// Whether the text surely fits `room`, from the advances of its characters
-// alone: most texts of a long report fit their boxes by far, and need no
-// shaping to know it. False says only that the text must be measured.
-bool ReportRenderer::surelyFits(int id, const QString &text, qreal room)
-{
-    std::vector<float> &known = m_charAdvance[size_t(id)];
-    if (known.empty())
-        known.assign(size_t(LastKnown - FirstKnown + 1), -1.0f);
-    // Kerning may move a pair a little apart: a margin covers it.
-    const qreal limit = (room - 4) / 1.02;
-    qreal sum = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < FirstKnown || u > LastKnown)
-            return false;
-        float &a = known[size_t(u - FirstKnown)];
-        if (a < 0)
-            a = float(m_metrics[size_t(id)].horizontalAdvance(c));
-        sum += a;
-        if (sum > limit)
-            return false;
-    }
-    return true;
+    return m_widths[size_t(id)].metrics().horizontalAdvance(text);
 }
 
 // The text broken into lines no wider than `room`: between words, or within
@@ -191,7 +169,7 @@ ReportRenderer::Fit ReportRenderer::fit(const Prepared &prep, const QString &tex
         return out;
     }
     const bool breaks = prep.item->wordWrap && !figure;
-    if (!breaks && boxRoom > 0 && surelyFits(prep.fontId, text, boxRoom)) {
+    if (!breaks && boxRoom > 0 && m_widths[size_t(prep.fontId)].surelyFits(text, boxRoom)) {
         out.lineCount = 1;
         return out; // within its box: the box's width places it
     }
@@ -254,8 +232,7 @@ void ReportRenderer::prepare()
     const ReportData &data = m_layout.data();
     const QString date = LongDate(data.date.isValid() ? data.date : QDate());
     m_fonts.clear();
-    m_metrics.clear();
-    m_charAdvance.clear();
+    m_widths.clear();
     m_laidOut.clear();
     m_laidOutCount = 0;
     m_detailGrows = false;
@@ -273,7 +250,7 @@ void ReportRenderer::prepare()
                 p.family = p.barcode ? QStringLiteral("Code 128") : m_fonts[size_t(p.fontId)].family();
                 p.figure = item.oneLine || item.kind == ItemKind::Function || p.barcode;
                 if (p.rect.height() <= 0)
-                    p.rect.setHeight(int(std::ceil(m_metrics[size_t(p.fontId)].height())));
+                    p.rect.setHeight(int(std::ceil(m_widths[size_t(p.fontId)].metrics().height())));
             }
             switch (item.kind) {
             case ItemKind::Label:
@@ -282,8 +259,7 @@ void ReportRenderer::prepare()
                 break;
             case ItemKind::TextBox:
                 p.column = data.columnIndex(item.dataField);
-                if (SectionKind(k) == SectionKind::Detail && item.visible && !p.figure
-                    && item.format.kind != DataFormat::Kind::Number && item.format.kind != DataFormat::Kind::Date)
+                if (SectionKind(k) == SectionKind::Detail && item.visible && !p.figure && !writesFigure(item.format))
                     m_detailGrows = true;
                 break;
             case ItemKind::Function: {
@@ -374,8 +350,7 @@ bool ReportRenderer::mayBreak(const Prepared &prep, int row) const
     const ReportData &data = m_layout.data();
     if (row < 0 || prep.column < 0 || prep.column >= data.columns.size())
         return false;
-    return prep.item->format.kind != DataFormat::Kind::Number && prep.item->format.kind != DataFormat::Kind::Date
-           && data.at(row, prep.column).kind() == Value::Kind::Text;
+    return !writesFigure(prep.item->format) && data.at(row, prep.column).kind() == Value::Kind::Text;
 }
 
 QString ReportRenderer::textOf(const Prepared &prep, int row, bool *figure) const
@@ -390,8 +365,7 @@ QString ReportRenderer::textOf(const Prepared &prep, int row, bool *figure) cons
     if (row < 0 || prep.column < 0 || prep.column >= data.columns.size())
         return QString();
     const Value &v = data.at(row, prep.column);
-    if (item.format.kind == DataFormat::Kind::Number || item.format.kind == DataFormat::Kind::Date
-        || v.kind() != Value::Kind::Text)
+    if (writesFigure(item.format) || v.kind() != Value::Kind::Text)
         *figure = true;
     QString text = item.format.apply(v);
     *figure = *figure || readsAsFigure(text);
@@ -437,7 +411,7 @@ void ReportRenderer::layBand(SectionKind kind, int row, Band &band, bool heightO
         const qreal room = qMax<qreal>(1, roomRight - roomLeft);
         const qreal boxRoom = qMin(r.right(), roomRight) - qMax(r.left(), roomLeft);
         const Fit f = fit(prep, text, figure, room, boxRoom);
-        const qreal lineHeight = m_metrics[size_t(f.fontId)].height();
+        const qreal lineHeight = m_widths[size_t(f.fontId)].metrics().height();
         const qreal textHeight = f.lineCount * lineHeight;
         if (f.lineCount > 1 && textHeight > r.height()) {
             const int extra = int(std::ceil(textHeight - r.height()));

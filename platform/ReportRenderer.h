@@ -31,6 +31,7 @@
 // the body's top left corner, the page's corner less its margins.
 
 #include "ReportLayout.h"
+#include "WholeText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -184,7 +185,6 @@ private:
     int fontId(const QFont &font);
     int fontWithPixelSize(int id, int pixelSize);
     qreal advance(int fontId, const QString &text);
-    bool surelyFits(int fontId, const QString &text, qreal room);
     QStringList breakLines(int fontId, const QString &text, qreal room) const;
     Fit fit(const Prepared &prep, const QString &text, bool figure, qreal room, qreal boxRoom);
     QString textOf(const Prepared &prep, int row, bool *figure) const;
@@ -207,8 +207,7 @@ private:
     bool m_detailGrows = false; // some detail box may take further lines
     Band m_row;               // scratch for a detail row
     std::vector<QFont> m_fonts; // by fontId
-    std::vector<QFontMetricsF> m_metrics; // by fontId
-    std::vector<std::vector<float>> m_charAdvance; // by fontId: U+0020 to U+024F, < 0 until measured
+    std::vector<WholeText::QuickWidth> m_widths; // by fontId: its measures
     // Texts laid out so far, by font; emptied when they grow past a bound.
     std::vector<std::unordered_map<QString, LaidOut, TextHash>> m_laidOut;
     size_t m_laidOutCount = 0;

@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -182,6 +183,9 @@ public:
         connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &RowKeeper::later);
     }
 
+    // The rows were fitted already: a pass asked for is not needed.
+    void cancel() { m_pending = false; }
+
 private:
     void later()
     {
@@ -191,8 +195,8 @@ private:
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_pending = false;
-                fitRows(m_grid);
+                if (m_pending)
+                    fitRows(m_grid);
             },
             Qt::QueuedConnection);
     }
@@ -200,6 +204,16 @@ private:
     FlexGrid &m_grid;
     bool m_pending = false;
 };
+
+// How much smaller than `font` the text may print to stay on one line.
+double leastScale(const QString &text, const QFont &font)
+{
+    const bool points = font.pointSizeF() > 0;
+    const double size = points ? font.pointSizeF() : double(font.pixelSize());
+    const bool severalWords = text.trimmed().contains(u' ');
+    return std::min(1.0, std::max(severalWords ? 0.75 : 2.0 / 3.0,
+                                  (points ? SmallestPoints : double(SmallestPixels)) / size));
+}
 
 } // namespace
 
@@ -216,9 +230,7 @@ Fit fit(const QString &text, const QFont &font, int width)
     const bool points = font.pointSizeF() > 0;
     const double size = points ? font.pointSizeF() : double(font.pixelSize());
     const double step = points ? 0.25 : 1.0;
-    const bool severalWords = text.trimmed().contains(u' ');
-    const double smallest =
-        std::max(size * (severalWords ? 0.75 : 2.0 / 3.0), points ? SmallestPoints : double(SmallestPixels));
+    const double smallest = size * leastScale(text, font);
     double tried = std::min(std::floor(size * width / advance / step) * step, size - step);
     for (; tried >= smallest - 1e-9; tried -= step) {
         const QFont smaller = resized(font, tried, points);
@@ -246,6 +258,34 @@ QStringList breakLines(const QString &text, const QFont &font, qreal width)
     }
     layout.endLayout();
     return lines;
+}
+
+namespace {
+// The characters whose advances QuickWidth keeps.
+constexpr char16_t FirstKnown = 0x20, LastKnown = 0x24f;
+} // namespace
+
+QuickWidth::QuickWidth(const QFont &font) : m_metrics(font) {}
+
+bool QuickWidth::surelyFits(const QString &text, qreal room)
+{
+    if (m_advance.empty())
+        m_advance.assign(size_t(LastKnown - FirstKnown + 1), -1.0f);
+    // Kerning may move a pair a little apart: a margin covers it.
+    const qreal limit = (room - 4) / 1.02;
+    qreal sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < FirstKnown || u > LastKnown)
+            return false;
+        float &a = m_advance[size_t(u - FirstKnown)];
+        if (a < 0)
+            a = float(m_metrics.horizontalAdvance(c));
+        sum += a;
+        if (sum > limit)
+            return false;
+    }
+    return true;
 }
 
 void install(FlexGrid &grid)
@@ -302,31 +342,54 @@ Fit cell(const FlexGrid &grid, int row, int col)
 
 void fitRows(FlexGrid &grid)
 {
-    const QAbstractItemModel *m = grid.model();
-    const int rows = m->rowCount();
-    const int cols = m->columnCount();
+    // Done now: a pass that a fill or a width asked for is not needed later.
+    if (auto *keeper = grid.findChild<RowKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+        keeper->cancel();
+    const int fixed = grid.FixedRows();
+    const int rows = grid.Rows() - fixed;
+    const int cols = grid.Cols();
     const int plain = grid.verticalHeader()->defaultSectionSize();
     const QFont gridFont = grid.font();
-    const QFontMetrics gridMetrics(gridFont);
+    QFont boldFont = gridFont;
+    boldFont.setBold(true);
+    QuickWidth quick(gridFont);
+    // The height each column's texts need, found once a text: a long list
+    // repeats its names and figures.
+    std::vector<QHash<QString, int>> known(size_t(std::max(cols, 0)));
     std::vector<int> rooms(size_t(std::max(cols, 0)));
     for (int c = 0; c < cols; ++c)
-        rooms[size_t(c)] = grid.isColumnHidden(c) ? -1 : room(grid, grid.FixedRows(), c);
+        rooms[size_t(c)] = grid.isColumnHidden(c) ? -1 : room(grid, fixed, c);
+    const auto needs = [&](const QString &text, const QFont &font, int width) {
+        // One line, in its size or a smaller one that surely fits (a tenth
+        // more room kept for the hinting of the smaller sizes).
+        if (QFontMetrics(font).horizontalAdvance(text) * leastScale(text, font) <= width * 0.9)
+            return plain;
+        const Fit f = fit(text, font, width);
+        return f.lines.size() > 1 ? plain - QFontMetrics(f.font).height() + linesHeight(f) : plain;
+    };
     for (int r = 0; r < rows; ++r) {
         int height = plain;
         for (int c = 0; c < cols; ++c) {
             const int width = rooms[size_t(c)];
             if (width < 0)
                 continue;
-            const QModelIndex index = m->index(r, c);
-            const QString text = index.data().toString();
-            const QVariant font = index.data(Qt::FontRole);
-            if (text.isEmpty() || (!font.isValid() && gridMetrics.horizontalAdvance(text) <= width))
+            const QString text = grid.TextMatrix(r + fixed, c);
+            if (text.isEmpty())
                 continue;
-            const Fit f = fit(text, font.canConvert<QFont>() ? qvariant_cast<QFont>(font).resolve(gridFont)
-                                                              : gridFont,
-                              width);
-            if (f.lines.size() > 1)
-                height = std::max(height, plain - QFontMetrics(f.font).height() + linesHeight(f));
+            if (grid.CellFontBold(r + fixed, c)) {
+                height = std::max(height, needs(text, boldFont, width));
+                continue;
+            }
+            // A text that surely fits on one line once made as small as it
+            // may be keeps the row plain; a tenth more room is kept for the
+            // hinting of the smaller sizes.
+            if (quick.surelyFits(text, width * 0.9 / leastScale(text, gridFont)))
+                continue;
+            QHash<QString, int> &column = known[size_t(c)];
+            auto found = column.constFind(text);
+            if (found == column.constEnd())
+                found = column.insert(text, needs(text, gridFont, width));
+            height = std::max(height, *found);
         }
         if (grid.rowHeight(r) != height)
             grid.setRowHeight(r, height);

@@ -11,7 +11,10 @@
 // Nothing is cut off or replaced by "...".
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
+
+#include <vector>
 
 class FlexGrid;
 
@@ -26,6 +29,20 @@ struct Fit {
 // The text in `font`, set to fit `width` as described above. An empty text
 // has no line; a text that fits is one line in `font` itself.
 Fit fit(const QString &text, const QFont &font, int width);
+
+// Whether texts surely fit a room, from the advances of their characters
+// alone: most texts of a long list or report fit their room by far, and need
+// no shaping to know it. False says only that the text must be measured.
+class QuickWidth {
+public:
+    explicit QuickWidth(const QFont &font);
+    const QFontMetricsF &metrics() const { return m_metrics; }
+    bool surelyFits(const QString &text, qreal room);
+
+private:
+    QFontMetricsF m_metrics;
+    std::vector<float> m_advance; // U+0020 to U+024F, < 0 until measured
+};
 
 // The text broken into lines no wider than `width` in `font` (in the font's
 // own unit): between words, or within a word that is wider than a line by

@@ -844,7 +844,7 @@ void frmInv::clearAll()
     List1->hide();
     emptyGrid(MSS);
     MSS->hide();
-    ShowLines();
+    emptyGrid(MSD);
     for (QLineEdit *box : m_textBoxes)
         box->clear();
     CurInvNo = NextID(QStringLiteral("InvM"), QStringLiteral("InvNo"));
@@ -982,9 +982,9 @@ void frmInv::WB1_Click()
 void frmInv::WB5_Click()
 {
     // Only an invoice stored as the window shows it is paid: a new invoice
-    // whose lines are not finalised, or any change not saved yet, is
-    // refused.
-    if ((!LinesSaved && !EditMode) || HoldsUnsavedChange() || !m_storedInvNo) {
+    // (whose lines, when it has some, are changes not saved yet), or any
+    // change not saved yet, is refused.
+    if (!m_storedInvNo || HoldsUnsavedChange()) {
         Msg::show({QStringLiteral("This invoice is not saved. Save it and then try to receive the amount."),
                    QStringLiteral("NOT Saved"), Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
                   this);
@@ -1112,19 +1112,20 @@ void frmInv::MarkChanged()
     }
 }
 
-void frmInv::ReadOrderType()
+bool frmInv::ReadOrderType()
 {
     RecordSet rs = Conn.query(QStringLiteral("SELECT STS, STSValue, OrderType, Disc FROM Orders WHERE OrdID=?"),
                               {BoxKey(Text9->text())});
     // An order type without a row leaves the previous one's settings.
     if (!rs.next())
-        return;
+        return false;
     const auto number = [](const Value &v) { return v.isNull() ? QStringLiteral("0") : v.toText(); };
     LbSTS->setText(rs.value(0).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     LbSTSR->setText(number(rs.value(1)));
     LblOrd->setText(rs.value(2).toText());
     LblDisc->setText(number(rs.value(3)));
     m_orderTypeRead = BoxKey(Text9->text());
+    return true;
 }
 
 void frmInv::ForgetOrderType()
@@ -1295,10 +1296,8 @@ void frmInv::Text9_LostFocus()
     const int typed = BoxKey(Text9->text());
     if (typed > 0 && m_orderTypeRead != typed)
         ignoringErrors([this] {
-            if (CountRows(QStringLiteral("Orders"), QStringLiteral("OrdID=?"), {BoxKey(Text9->text())}) > 0) {
-                ReadOrderType();
+            if (ReadOrderType())
                 Label6->setText(QStringLiteral("STS: ( ") + LbSTSR->text() + QStringLiteral(" % )"));
-            }
         });
     CalcTotals();
 }
@@ -1446,15 +1445,19 @@ void frmInv::txtQty_Enter()
         txtCode->setFocus();
         return;
     }
-    if (CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {code}) == 0) {
+    // The line is always the item whose code the box shows: a code typed
+    // without Enter after another item was taken is looked up again.
+    bool known = false;
+    if (m_takenCode.compare(code, Qt::CaseInsensitive) == 0) {
+        known = CountRows(QStringLiteral("MenuItem"), QStringLiteral("MCode=?"), {code}) > 0;
+    } else if (const std::optional<MenuItemRow> item = itemByCode(code)) {
+        TakeItem(code, *item);
+        known = true;
+    }
+    if (!known) {
         txtCode->setFocus();
         return;
     }
-    // A code typed without Enter after another item was taken: the line is
-    // always the item whose code the box shows.
-    if (m_takenCode.compare(code, Qt::CaseInsensitive) != 0)
-        if (const std::optional<MenuItemRow> item = itemByCode(code))
-            TakeItem(code, *item);
     if (txtQty->text().trimmed().isEmpty() || ReadNumber(txtQty->text()).isZero()) {
         Msg::show({QStringLiteral("Enter Quantity please."), QStringLiteral("Qty?"), Msg::Icon::Exclamation,
                    Msg::Buttons::OK, Msg::Answer::OK},

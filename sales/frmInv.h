@@ -100,7 +100,9 @@ private:
     void Text5_LostFocus();
     void Timer1_Timer();
     void MarkChanged();
-    void ReadOrderType();
+    // The order type in Text9 into the hidden labels; false (nothing
+    // changed) when it has no row.
+    bool ReadOrderType();
     // The order type's settings and names as they stand before any order
     // type is looked up: no tax, no discount, no name.
     void ForgetOrderType();

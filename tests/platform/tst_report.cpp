@@ -1033,19 +1033,13 @@ private slots:
         // Answers the next modal dialog once it is up (and closes it when
         // the answer did not).
         auto answer = [](const std::function<void(QDialog *)> &with) {
-            auto *poll = new QTimer;
-            QObject::connect(poll, &QTimer::timeout, poll, [poll, with, tries = 0]() mutable {
-                auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                if (!d && ++tries < 500)
-                    return;
-                poll->deleteLater();
-                if (d) {
+            TestSupport::onNextModal([with](QWidget *w) {
+                if (auto *d = qobject_cast<QDialog *>(w)) {
                     with(d);
                     if (d->isVisible())
                         d->reject();
                 }
             });
-            poll->start(10);
         };
 
         QString title;
