@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "Decimal.h"
 #include "InvoiceStaging.h"
+#include "InvoiceState.h"
 #include "Value.h"
 
 #include <QDate>
@@ -22,25 +23,30 @@
 
 class InvoiceBook {
 public:
-    // The header values that finalising writes.
-    struct Header {
+    // The values that finalising writes, and for a new invoice its date,
+    // time and user.
+    struct Header : InvoiceValues {
         QDate date;   // new invoices only
         QTime time;   // new invoices only
-        int waiter = 0, orderType = 0, table = 0, persons = 0, shift = 0, user = 0;
-        QString qtNo;
-        Decimal total, salesTax, serviceCharge, discount;
+        int user = 0;
     };
 
-    enum class Refusal { None, TableBooked, QtNoUsed };
+    // Why nothing was stored: the table booked or the QT number used
+    // meanwhile, or the stored invoice no longer the row the window read
+    // (paid, cancelled, moved or saved again at another workstation).
+    enum class Refusal { None, TableBooked, QtNoUsed, Moved };
     struct Finalised {
         Refusal refusal = Refusal::None;
-        int invNo = 0; // the number the invoice is stored under
+        int invNo = 0;   // the number the invoice is stored under
+        InvoiceRow row;  // the invoice as it is stored now
     };
 
-    // An invoice as reopening reads it (QSaleInvM), values as stored.
+    // An invoice as reopening reads it (QSaleInvM), values as stored; `row`
+    // is the same invoice as the window keeps it.
     struct Stored {
         Value waiter, waiterName, table, tableName, orderType, orderTypeName, shift, shiftName, qtNo, persons,
             date, time, serviceCharge, discount;
+        InvoiceRow row;
     };
 
     enum class CancelOutcome { Cancelled, NoInvoice, AlreadyCancelled, Paid };
@@ -56,27 +62,38 @@ public:
     // cancelled ones included; letter case ignored).
     bool qtNoUsed(const QString &qtNo, std::optional<int> except = std::nullopt);
 
-    // Finalises the lines staged under `stagingNo`: a new invoice gets a new
-    // InvM row (its number assigned by the database); a reopened invoice
-    // (`reopened`, stagingNo its own number) has its row rewritten, keeping
-    // Dat, InvTime, Rec and Remarks. Either way the row becomes open
-    // (Locked 1, Cancelled 0), the invoice's lines are replaced by the staged
-    // ones under the stored number, and the staged rows are removed. A
-    // dine-in invoice is refused when its table is booked meanwhile; any
-    // invoice when its QT number is taken meanwhile; nothing is stored then.
-    Finalised finalise(int stagingNo, bool reopened, bool dineIn, const Header &h);
+    // Finalises an invoice. A new one gets a new InvM row (its number
+    // assigned by the database) and the lines staged under `stagingNo`. A
+    // stored one (`reopened`, stagingNo its own number) has its row rewritten,
+    // keeping Dat, InvTime, Rec and Remarks, and its lines replaced by the
+    // ones staged for it, or kept as they are when `stagedLines` is false.
+    // Either way the row becomes open (Locked 1, Cancelled 0) and the staged
+    // rows are removed.
+    //
+    // Nothing is stored when a dine-in invoice's table is booked meanwhile,
+    // when the QT number is taken meanwhile, or, given `expected`, when the
+    // stored invoice is no longer that row (read under a lock).
+    Finalised finalise(int stagingNo, bool reopened, bool dineIn, const Header &h,
+                       const std::optional<InvoiceRow> &expected = std::nullopt, bool stagedLines = true);
 
-    // What became of a payment: recorded, or nothing stored because the
+    // What became of a payment: recorded; or nothing stored because the
     // invoice is no longer an open order (paid or cancelled meanwhile, at
-    // another workstation or earlier here) or no longer stored.
-    enum class PayOutcome { Paid, AlreadyPaid, Cancelled, NoInvoice };
+    // another workstation or earlier here) or no longer stored, or because
+    // its stored amount due is not the one the cashier was shown.
+    enum class PayOutcome { Paid, AlreadyPaid, Cancelled, NoInvoice, AmountDiffers };
     struct Payment {
         PayOutcome outcome = PayOutcome::NoInvoice;
         Decimal received; // what Rec now holds (Paid only)
+        Decimal due;      // the amount due as stored (Paid and AmountDiffers)
     };
     // Records the amount due of the invoice as stored as received and frees
-    // its table, only while the invoice is open and not cancelled.
-    Payment pay(int invNo);
+    // its table, only while the invoice is open and not cancelled and, given
+    // `shownDue`, only when its amount due as stored is that amount.
+    Payment pay(int invNo, const std::optional<Decimal> &shownDue = std::nullopt);
+
+    // The invoice row and its lines as stored; nothing when there is none.
+    // `lock` reads it under a row lock, for a write in the same transaction.
+    std::optional<InvoiceRow> row(int invNo, bool lock = false);
 
     // The invoice as QSaleInvM shows it; nothing when there is no such row.
     std::optional<Stored> read(int invNo);
@@ -86,9 +103,16 @@ public:
     // Exchanges the open orders of two tables: the first open invoice of
     // table `from` (the lowest number) moves to table `to`, and the open
     // invoices that were at `to` move to `from`. To a free table this is a
-    // move. When table `from` holds no open order (any more), nothing moves
-    // and the result is false.
-    bool swap(int from, int to);
+    // move. The orders are read under a lock and moved as read, all or none:
+    // when table `from` holds no open order (any more), nothing moves.
+    struct Swapped {
+        bool moved = false;
+        int invNo = 0;             // the order that went to `to`
+        std::vector<int> returned; // the orders that went to `from`
+        // The table an invoice is at after the swap, when the swap moved it.
+        std::optional<int> tableOf(int invNo, int from, int to) const;
+    };
+    Swapped swap(int from, int to);
 
     // Cancels an open invoice (Cancelled 1, Locked 0). A paid, an already
     // cancelled or a missing invoice is left alone; the outcome says which.
@@ -103,6 +127,9 @@ public:
 private:
     // Taken first by every finalise and swap.
     void lock();
+    // What a query appends to lock the rows it reads for a write.
+    QString forUpdate() const;
+    std::vector<InvoiceLine> lines(int invNo);
 
     Connection &m_conn;
     InvoiceStaging &m_staging;

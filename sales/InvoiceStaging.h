@@ -10,6 +10,7 @@
 
 #include "Connection.h"
 #include "Decimal.h"
+#include "InvoiceState.h"
 
 #include <QString>
 
@@ -18,13 +19,9 @@ public:
     // Which staging table: New is TempInv, Reopened TempInvEdit.
     enum class Table { New, Reopened };
 
-    struct Line {
+    // A line staged under an invoice number.
+    struct Line : InvoiceLine {
         int invNo = 0;
-        int sno = 0;
-        QString code, name;
-        Decimal cost, rate;
-        int qty = 0;
-        Decimal total;
     };
 
     struct Query {

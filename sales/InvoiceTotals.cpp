@@ -1,6 +1,7 @@
 #include "InvoiceTotals.h"
 
 #include "NumberText.h"
+#include "SalesValues.h"
 
 #include <stdexcept>
 
@@ -29,8 +30,10 @@ TotalsFigures ComputeTotals(const TotalsInput &in)
         }
         out.salesTax = FormatNumber(tax, TwoPlaces);
 
-        // The net total adds the tax as shown, rounded to two places.
-        const Decimal net = T + ReadNumber(out.salesTax) + ReadNumber(in.serviceCharge);
+        // The net total adds the tax as shown, rounded to two places; typed
+        // amounts count as they are stored.
+        const Decimal net = T + ReadNumber(out.salesTax) + TypedAmount(in.serviceCharge);
+        AmountToStore(net, QStringLiteral("The net total"));
         out.netTotal = FormatNumber(net, TwoPlaces);
 
         const Decimal percent = ReadNumber(in.discountPercent);
@@ -42,7 +45,9 @@ TotalsFigures ComputeTotals(const TotalsInput &in)
             out.discountComputed = true;
         }
 
-        out.amountDue = FormatNumber(ReadNumber(out.netTotal) - ReadNumber(out.discount), Whole) + QStringLiteral(".00");
+        const Decimal due = (ReadNumber(out.netTotal) - TypedAmount(out.discount)).rounded(0, Rounding::HalfAwayFromZero);
+        AmountToStore(due, QStringLiteral("The amount due"));
+        out.amountDue = FormatNumber(due, Whole) + QStringLiteral(".00");
         out.statusTotal = QStringLiteral("Rs : ") + out.invoiceTotal;
         out.statusCount = QStringLiteral("  Items : %1        Qty : %2").arg(in.lines.size()).arg(quantity.value());
         return out;

@@ -70,6 +70,17 @@ Decimal AmountToStore(const Decimal &value, const QString &what)
     return value;
 }
 
+Decimal TypedAmount(const QString &text)
+{
+    return ReadNumber(text).rounded(4, Rounding::HalfAwayFromZero);
+}
+
+QString AmountText(const Decimal &amount)
+{
+    const QString twoPlaces = FormatNumber(amount, QStringLiteral("0.00"));
+    return ReadNumber(twoPlaces) == amount ? twoPlaces : amount.normalized().toString();
+}
+
 Decimal AmountDue(const Decimal &Ntotal, const Decimal &Stax, const Decimal &ServiceCh, const Decimal &Disc)
 {
     return (Ntotal + Stax + ServiceCh - Disc).rounded(0, Rounding::HalfAwayFromZero);

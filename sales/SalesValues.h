@@ -31,6 +31,13 @@ int WholeToStore(const Decimal &value, const QString &what);
 // named when it lies beyond LargestExactAmount() either way.
 Decimal AmountToStore(const Decimal &value, const QString &what);
 
+// A typed amount as an amount is stored: rounded to four places, a half
+// away from zero. Every figure takes the typed amount in this form, so what
+// is shown, stored and received agree.
+Decimal TypedAmount(const QString &text);
+// An amount in a box: "0.00", or every stored place where it has more.
+QString AmountText(const Decimal &amount);
+
 // The amount due of a stored invoice: its total, sales tax and service
 // charge less its discount, rounded to a whole number (a half away from
 // zero). Paid records it as received; the printed invoice shows it as the

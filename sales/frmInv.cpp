@@ -663,6 +663,7 @@ void frmInv::BuildControls()
     connect(Text5, &QLineEdit::textChanged, this, [this] { act([this] { Text5_Change(); }); });
     connect(Text8, &QLineEdit::textChanged, this, [this] { act([this] { Text8_Change(); }); });
     connect(Text10, &QLineEdit::textChanged, this, [this] { act([this] { Text10_Change(); }); });
+    connect(Combo4, &QComboBox::currentTextChanged, this, [this] { act([this] { ShowSaveState(); }); });
     connect(txtCode, &QLineEdit::textChanged, this, [this] { act([this] { txtCode_Change(); }); });
     connect(txtQty, &QLineEdit::textChanged, this, [this] { act([this] { txtQty_Change(); }); });
     connect(MSS, &FlexGrid::DblClick, this, [this] { act([this] { MSS_Pick(); }); });
@@ -831,9 +832,10 @@ void frmInv::Form_Load()
 void frmInv::clearAll()
 {
     const bool reopened = EditMode;
-    // Nothing of the previous invoice survives the reset: its lines, its
-    // order type's tax and discount and its names go first, so that no
-    // change handling below computes a figure with them.
+    // Nothing of the previous invoice survives the reset: its stored row,
+    // its lines, its order type's tax and discount and its names go first,
+    // so that no change handling below computes a figure with them.
+    m_state.forget();
     m_staging.clear();
     EditingLine = false;
     ForgetOrderType();
@@ -863,10 +865,6 @@ void frmInv::clearAll()
     LoadTableLists();
     if (!reopened)
         LoadHeldOrders();
-    Dirty = false;
-    m_linesChanged = false;
-    m_storedInvNo.reset();
-    m_paidInvNo.reset();
     m_takenCode.clear();
     LblLogin->setText(QStringLiteral("[") + CurUserName + QStringLiteral("]"));
     ProposeShift();
@@ -897,7 +895,7 @@ bool frmInv::ValidateInvoice()
     if (Text9->text().trimmed().isEmpty()
         || CountRows(QStringLiteral("Orders"), QStringLiteral("OrdID=?"), {orderType}) == 0)
         return refuse(QStringLiteral("Select a valid Order Type please."), QStringLiteral("Order Type"), Text9);
-    const std::optional<int> own = EditMode ? std::optional<int>(BoxKey(Text1->text())) : std::nullopt;
+    const std::optional<int> own = m_state.storedNo();
     if (orderType == 1) {
         const int table = BoxKey(Text3->text());
         if (table <= 0 || CountRows(QStringLiteral("Tables"), QStringLiteral("TNO=?"), {table}) == 0)
@@ -923,7 +921,9 @@ bool frmInv::ValidateInvoice()
 
 void frmInv::WB1_Click()
 {
-    if (LinesSaved)
+    // Nothing waits to be stored: a new invoice without lines, or an invoice
+    // stored as it is shown.
+    if (!Dirty())
         return;
     if (!Msg::askYesNo(QStringLiteral("Do you want to finalize this invoice?"), QStringLiteral("Save"),
                        Msg::Answer::No, Msg::Icon::Question, this))
@@ -931,24 +931,19 @@ void frmInv::WB1_Click()
     if (!CheckTypedText(this, {Text4}) || !ValidateInvoice())
         return;
 
-    const int stagingNo = BoxKey(Text1->text());
     InvoiceBook::Header h;
+    static_cast<InvoiceValues &>(h) = ShownInvoice();
     h.date = InvoiceDateFromText(Text6->text());
     const QTime now = Clock::timeOfDay();
     h.time = QTime(now.hour(), now.minute(), now.second());
-    h.waiter = WholeToStore(ReadNumber(Text2->text()), QStringLiteral("The waiter number"));
-    h.qtNo = Text4->text().trimmed();
-    h.orderType = WholeToStore(ReadNumber(Text9->text()), QStringLiteral("The order type"));
-    h.table = WholeToStore(ReadNumber(Text3->text()), QStringLiteral("The table number"));
-    h.persons = WholeToStore(ReadNumber(Text5->text()), QStringLiteral("The number of persons"));
-    h.total = ReadNumber(Label9->text());
-    h.salesTax = ReadNumber(Label10->text());
-    h.serviceCharge = ReadNumber(Text8->text());
-    h.discount = ReadNumber(Text10->text());
-    h.shift = WholeToStore(ReadNumber(Combo4->Text().left(3).trimmed()), QStringLiteral("The shift"));
     h.user = CurUID;
 
-    const InvoiceBook::Finalised done = m_book.finalise(stagingNo, EditMode, h.orderType == 1, h);
+    // A stored invoice is written over only while it is still the row this
+    // window read; its lines are replaced while they are staged here.
+    const std::optional<InvoiceRow> &stored = m_state.stored();
+    const int stagingNo = stored ? stored->invNo : BoxKey(Text1->text());
+    const InvoiceBook::Finalised done =
+        m_book.finalise(stagingNo, stored.has_value(), h.orderType == 1, h, stored, !LinesSaved);
     switch (done.refusal) {
     case InvoiceBook::Refusal::TableBooked:
         Msg::show({QStringLiteral("The selected table is already booked. Try another table please."),
@@ -962,17 +957,25 @@ void frmInv::WB1_Click()
                   this);
         Text4->setFocus();
         return;
+    case InvoiceBook::Refusal::Moved:
+        LoadTableLists();
+        LoadHeldOrders();
+        Msg::show({QStringLiteral("Invoice %1 was changed at another workstation (paid, cancelled, moved to another "
+                                  "table or saved again) after it was opened here. Nothing was saved. Open it "
+                                  "again to see it as it is stored now.")
+                       .arg(stagingNo),
+                   QStringLiteral("Save"), Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
+                  this);
+        return;
     case InvoiceBook::Refusal::None:
         break;
     }
     CurInvNo = done.invNo;
-    m_storedInvNo = done.invNo;
-    m_linesChanged = false;
+    m_state.remember(done.row);
     Text1->setText(QString::number(CurInvNo));
     WB1->setEnabled(false);
     txtCode->setEnabled(false);
     txtQty->setEnabled(false);
-    Dirty = false;
     LinesSaved = true;
     LoadTableLists();
     LoadHeldOrders();
@@ -984,7 +987,7 @@ void frmInv::WB5_Click()
     // Only an invoice stored as the window shows it is paid: a new invoice
     // (whose lines, when it has some, are changes not saved yet), or any
     // change not saved yet, is refused.
-    if (!m_storedInvNo || HoldsUnsavedChange()) {
+    if (!m_state.stored() || Dirty()) {
         Msg::show({QStringLiteral("This invoice is not saved. Save it and then try to receive the amount."),
                    QStringLiteral("NOT Saved"), Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
                   this);
@@ -993,32 +996,49 @@ void frmInv::WB5_Click()
     if (!Msg::askYesNo(QStringLiteral("Do you want to save this invoice?"), QStringLiteral("Save"), Msg::Answer::Yes,
                        Msg::Icon::Question, this))
         return;
-    const int invNo = *m_storedInvNo;
-    const InvoiceBook::Payment payment = m_book.pay(invNo);
+    const InvoiceRow read = *m_state.stored();
+    const Decimal shownDue = ReadNumber(Label16->text());
+    const InvoiceBook::Payment payment = m_book.pay(read.invNo, shownDue);
     using O = InvoiceBook::PayOutcome;
-    // Paid again here: the payment stands as it was recorded.
-    const bool paidHere = payment.outcome == O::Paid || (payment.outcome == O::AlreadyPaid && m_paidInvNo == invNo);
-    if (paidHere) {
-        m_paidInvNo = invNo;
+    // Paid here already (or paid when it was opened): the payment stands as
+    // it was recorded.
+    const bool paid = payment.outcome == O::Paid
+                      || (payment.outcome == O::AlreadyPaid && !read.locked && !read.cancelled);
+    if (paid) {
+        m_state.paid();
         LinesSaved = true;
     }
     LoadTableLists();
     LoadHeldOrders();
-    if (paidHere)
+    if (paid)
         return;
-    const QString said = payment.outcome == O::Cancelled
-                             ? QStringLiteral("Invoice %1 was cancelled at another workstation.")
-                         : payment.outcome == O::AlreadyPaid
-                             ? QStringLiteral("Invoice %1 was paid at another workstation.")
-                             : QStringLiteral("Invoice %1 is no longer stored.");
-    Msg::show({said.arg(invNo) + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"),
-               Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
+    QString said;
+    switch (payment.outcome) {
+    case O::Cancelled:
+        said = read.cancelled ? QStringLiteral("Invoice %1 is cancelled.").arg(read.invNo)
+                              : QStringLiteral("Invoice %1 was cancelled at another workstation.").arg(read.invNo);
+        break;
+    case O::AlreadyPaid:
+        said = QStringLiteral("Invoice %1 was paid at another workstation.").arg(read.invNo);
+        break;
+    case O::AmountDiffers:
+        said = QStringLiteral("Invoice %1 was changed at another workstation: its amount due is now %2, not the %3 "
+                              "shown here. Open it again to see it as it is stored now.")
+                   .arg(read.invNo)
+                   .arg(FormatNumber(payment.due, QStringLiteral("0.00")), Label16->text());
+        break;
+    default:
+        said = QStringLiteral("Invoice %1 is no longer stored.").arg(read.invNo);
+        break;
+    }
+    Msg::show({said + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"), Msg::Icon::Exclamation,
+               Msg::Buttons::OK, Msg::Answer::OK},
               this);
 }
 
 void frmInv::WanButton24_Click()
 {
-    if (Dirty
+    if (Dirty()
         && !Msg::askYesNo(QStringLiteral("The Invoice is not saved. Do you want to cancel it?"),
                           QStringLiteral("Cancel"), Msg::Answer::No, Msg::Icon::Question, this))
         return;
@@ -1028,7 +1048,7 @@ void frmInv::WanButton24_Click()
 
 void frmInv::WanButton2_Click()
 {
-    if (!LinesSaved
+    if ((!LinesSaved || Dirty())
         && !Msg::askYesNo(QStringLiteral("Current Invoice is not save. Do you want to Close it?"),
                           QStringLiteral("Close"), Msg::Answer::No, Msg::Icon::Question, this))
         return;
@@ -1043,7 +1063,7 @@ void frmInv::WanButton1_Click()
 
 void frmInv::WB3_Click()
 {
-    if (HoldsUnsavedChange()) {
+    if (Dirty()) {
         Msg::show({QStringLiteral("Save the invoice and then try to print."), QStringLiteral("Print"),
                    Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
                   this);
@@ -1051,12 +1071,13 @@ void frmInv::WB3_Click()
     }
     // Only an invoice this window finalised or reopened prints, never the
     // forecast number of a new one; it prints with its stored date and time.
-    if (!m_storedInvNo)
+    const std::optional<int> invNo = m_state.storedNo();
+    if (!invNo)
         return;
-    const std::optional<InvoiceBook::Stored> stored = m_book.read(*m_storedInvNo);
+    const std::optional<InvoiceBook::Stored> stored = m_book.read(*invNo);
     if (!stored)
         return;
-    printRoute()(*m_storedInvNo,
+    printRoute()(*invNo,
                  InvoiceWindowHeader(LblTB->text(), LblOrd->text(), stored->date.toDate(),
                                      TimeText(stored->time.toTime()), Combo4->Text()));
 }
@@ -1069,7 +1090,6 @@ void frmInv::editInvoice(int InvNo)
     EditMode = true;
     clearAll();
     CurInvNo = InvNo;
-    m_storedInvNo = InvNo;
     Text1->setText(QString::number(CurInvNo));
     Text2->setText(stored->waiter.toText());
     LblWN->setText(stored->waiterName.toText());
@@ -1082,14 +1102,15 @@ void frmInv::editInvoice(int InvNo)
     Text5->setText(stored->persons.toText());
     Text6->setText(stored->date.kind() == Value::Kind::Date ? InvoiceDateText(stored->date.toDate()) : QString());
     Text7->setText(stored->time.toText());
-    Text8->setText(FormatNumber(stored->serviceCharge.toDecimal(), QStringLiteral("0.00")));
-    Text10->setText(FormatNumber(stored->discount.toDecimal(), QStringLiteral("0.00")));
+    Text8->setText(AmountText(stored->serviceCharge.toDecimal()));
+    Text10->setText(AmountText(stored->discount.toDecimal()));
     ReadOrderType();
     Label6->setText(QStringLiteral("STS: ( ") + LbSTSR->text() + QStringLiteral(" % )"));
 
     const InvoiceStaging::Copied copied = m_book.reopen(InvNo, CurRights.Sect2Edt);
     if (copied.lines == 0)
         return;
+    m_state.remember(stored->row);
     // A line added takes the number after the highest one, also when the
     // saved lines left a gap.
     NextSNO = std::max(copied.lines, copied.highestSno) + 1;
@@ -1099,17 +1120,55 @@ void frmInv::editInvoice(int InvNo)
     ShowLines();
     txtSNO->setText(QString::number(NextSNO));
     WB5->setEnabled(true);
-    WB1->setEnabled(false);
+    // Figures that differ from the stored ones (a tax rate changed since,
+    // say) wait to be saved.
+    WB1->setEnabled(Dirty());
 }
 
 // --------------------------------------------------------------- header --
 
 void frmInv::MarkChanged()
 {
-    if (MSD->Rows() > 1) {
-        Dirty = true;
+    if (MSD->Rows() > 1)
         WB1->setEnabled(true);
+}
+
+InvoiceValues frmInv::ShownInvoice() const
+{
+    InvoiceValues v;
+    v.waiter = WholeToStore(ReadNumber(Text2->text()), QStringLiteral("The waiter number"));
+    v.qtNo = Text4->text().trimmed();
+    v.orderType = WholeToStore(ReadNumber(Text9->text()), QStringLiteral("The order type"));
+    v.table = WholeToStore(ReadNumber(Text3->text()), QStringLiteral("The table number"));
+    v.persons = WholeToStore(ReadNumber(Text5->text()), QStringLiteral("The number of persons"));
+    v.shift = WholeToStore(ReadNumber(Combo4->Text().left(3).trimmed()), QStringLiteral("The shift"));
+    v.total = ReadNumber(Label9->text());
+    v.salesTax = ReadNumber(Label10->text());
+    v.serviceCharge = TypedAmount(Text8->text());
+    v.discount = TypedAmount(Text10->text());
+    for (int r = 1; MSD->Cols() > 7 && r < MSD->Rows(); ++r)
+        v.lines.push_back({BoxKey(MSD->TextMatrix(r, 1)), MSD->TextMatrix(r, 2), MSD->TextMatrix(r, 3),
+                           ReadNumber(MSD->TextMatrix(r, 6)), ReadNumber(MSD->TextMatrix(r, 5)),
+                           WholeToStore(ReadNumber(MSD->TextMatrix(r, 4)), QStringLiteral("The quantity")),
+                           ReadNumber(MSD->TextMatrix(r, 7))});
+    return v;
+}
+
+bool frmInv::Dirty() const
+{
+    if (!m_state.stored() && MSD->Rows() <= 1)
+        return false; // a new invoice without lines holds nothing to store
+    try {
+        return m_state.unsaved(ShownInvoice());
+    } catch (const std::exception &) {
+        return true; // a box holds what is not stored
     }
+}
+
+void frmInv::ShowSaveState()
+{
+    if (Dirty())
+        WB1->setEnabled(true);
 }
 
 bool frmInv::ReadOrderType()
@@ -1174,9 +1233,15 @@ void frmInv::Text3_Enter()
     const int number = HoldsNumber(typed) ? BoxKey(typed) : -1;
     Params params{number, QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%")};
     if (BoxKey(Text9->text()) == 1) {
-        // Dine-in: only tables that no open order holds.
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM InvM WHERE InvM.TNO=Tables.TNO AND InvM.Locked=?)");
+        // Dine-in: only tables that no other open order holds; the invoice's
+        // own table is free for it.
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM InvM WHERE InvM.TNO=Tables.TNO AND InvM.Locked=?");
         params << true;
+        if (const std::optional<int> own = m_state.storedNo()) {
+            sql += QStringLiteral(" AND InvM.InvNo<>?");
+            params << *own;
+        }
+        sql += QLatin1Char(')');
     }
     sql += QStringLiteral(" ORDER BY TNO");
     std::vector<std::pair<int, QString>> rows;
@@ -1278,13 +1343,29 @@ void frmInv::Text5_Change()
 
 void frmInv::Text8_Change()
 {
-    CalcTotals();
-    MarkChanged();
+    AmountChanged(Text8, m_goodCharge);
 }
 
 void frmInv::Text10_Change()
 {
-    CalcTotals();
+    AmountChanged(Text10, m_goodDiscount);
+}
+
+void frmInv::AmountChanged(QLineEdit *box, QString &lastGood)
+{
+    try {
+        CalcTotals();
+    } catch (const std::exception &) {
+        // The figures always belong to the boxes: the amount that does not
+        // add up goes, the one that last did comes back.
+        {
+            const QSignalBlocker quiet(box);
+            box->setText(lastGood);
+        }
+        CalcTotals();
+        throw;
+    }
+    lastGood = box->text();
     MarkChanged();
 }
 
@@ -1517,8 +1598,6 @@ void frmInv::SaveLine()
     ResetEntryRow();
     txtCode->setFocus();
     ShowLines();
-    Dirty = true;
-    m_linesChanged = true;
     LinesSaved = false;
     WB1->setEnabled(true);
 }
@@ -1562,6 +1641,7 @@ void frmInv::CalcTotals()
     Label16->setText(f.amountDue);
     Label14->setText(f.statusTotal);
     Label13->setText(f.statusCount);
+    ShowSaveState();
 }
 
 bool frmInv::LineLocked() const
@@ -1607,7 +1687,6 @@ void frmInv::MSD_KeyDown(int key)
                        Msg::Icon::Question, this))
         return;
     m_staging.remove(StagingTable(), BoxKey(Text1->text()), BoxKey(MSD->TextMatrix(row, 1)));
-    m_linesChanged = true;
     // The lines are numbered anew: a line being changed would be written
     // under a number that now stands for another line, so the change ends.
     if (EditingLine)
@@ -1672,7 +1751,8 @@ void frmInv::WB2_Click()
     if (!Msg::askYesNo(QStringLiteral("Do you want to swap these tables?"), QStringLiteral("Swap"), Msg::Answer::Yes,
                        Msg::Icon::Question, this))
         return;
-    if (!m_book.swap(from, to)) {
+    const InvoiceBook::Swapped swapped = m_book.swap(from, to);
+    if (!swapped.moved) {
         LoadTableLists();
         if (!EditMode)
             LoadHeldOrders();
@@ -1683,12 +1763,19 @@ void frmInv::WB2_Click()
                   this);
         return;
     }
-    // The invoice on screen follows its order to the new table.
-    if (BoxKey(Text3->text()) == from) {
-        Text3->setText(QString::number(to));
-        LblTB->setText(LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"), QStringLiteral("TNO=?"), {to})
-                           .toText()
-                           .toUpper());
+    // The invoice on screen follows its order to its new table, when the
+    // swap moved it.
+    const std::optional<int> own = m_state.storedNo();
+    if (const std::optional<int> table = own ? swapped.tableOf(*own, from, to) : std::nullopt) {
+        const bool boxFollows = BoxKey(Text3->text()) == m_state.stored()->values.table;
+        m_state.movedTo(*table);
+        if (boxFollows) {
+            Text3->setText(QString::number(*table));
+            LblTB->setText(LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"), QStringLiteral("TNO=?"),
+                                       {*table})
+                               .toText()
+                               .toUpper());
+        }
     }
     LoadTableLists();
     if (!EditMode)

@@ -16,6 +16,7 @@
 #include "InvoiceBook.h"
 #include "InvoicePrint.h"
 #include "InvoiceStaging.h"
+#include "InvoiceState.h"
 
 #include "WindowHost.h"
 
@@ -151,23 +152,28 @@ private:
     bool EditingLine = false;
     int CurInvNo = 0;
     int PickMode = 0;
-    bool Dirty = false;
 
-    // Lines entered, changed or deleted since the window was reset, the
-    // invoice finalised or reopened (a delete leaves Dirty as it is).
-    bool m_linesChanged = false;
-    // The number of the invoice this window finalised or reopened, the only
-    // one it prints or records payment for; none for a new invoice (whose
-    // number on screen is only a forecast).
-    std::optional<int> m_storedInvNo;
-    // The invoice whose payment this window recorded.
-    std::optional<int> m_paidInvNo;
+    // The invoice row as this window last stored or read it; none for a new
+    // invoice (whose number on screen is only a forecast).
+    InvoiceState m_state;
+    // What Save would store now, read from the boxes and the line grid;
+    // throws when a box holds what cannot be stored.
+    InvoiceValues ShownInvoice() const;
+    // Whether the invoice on screen is not stored as it is shown, however
+    // its values came to change: a new invoice with lines, or one whose
+    // values differ from its stored row.
+    bool Dirty() const;
+    // Save is offered whenever something waits to be stored.
+    void ShowSaveState();
+    // The service charge or the discount changed: the figures follow, or the
+    // box goes back to the amount that last added up.
+    void AmountChanged(QLineEdit *box, QString &lastGood);
+    QString m_goodCharge, m_goodDiscount;
+
     // The code of the item whose name and rates the entry row holds.
     QString m_takenCode;
     // The order type whose settings the hidden labels hold.
     std::optional<int> m_orderTypeRead;
-    // Whether the window holds anything that is not stored as shown.
-    bool HoldsUnsavedChange() const { return Dirty || m_linesChanged; }
 
     InvoiceStaging m_staging;
     InvoiceBook m_book;

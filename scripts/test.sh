@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything, builds, and runs every test on both engines against a
 # private PostgreSQL server that it starts and stops itself.
+# Arguments go to ctest (say -R tst_report to run a few); TABREL_BUILD_DIR
+# names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -14,7 +16,8 @@ trap 'pg_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 pg_start
 export PGPORT=$POS_PG_PORT
 
-tabrel_build Debug build
+build_dir=${TABREL_BUILD_DIR:-build}
+tabrel_build Debug "$build_dir"
 # The PostgreSQL tests must run, never skip: CI makes them fail instead.
 export CI=${CI:-true}
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 300 "$@"

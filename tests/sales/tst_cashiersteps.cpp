@@ -402,7 +402,7 @@ private slots:
             {
                 Workstation2 other(cafe);
                 addInvoice({.table = 3, .qt = "theirs"}, other.conn);
-                addLine(1, 1, "C1", "COFFEE", 1, 150, other.conn);
+                addLine(1, 1, "T1", "TEA", 1, 100, other.conn);
             }
             win.click("WB3");
             QVERIFY(printed.isEmpty());
@@ -427,7 +427,8 @@ private slots:
         const int first = addInvoice({.table = 1, .qt = "one"});
         addLine(first, 1, "T1", "TEA", 1, 100);
         const int second = addInvoice({.table = 2, .qt = "two"});
-        Conn.exec("UPDATE InvM SET Disc=? WHERE InvNo=?", {Decimal(7), second});
+        Conn.exec("UPDATE InvM SET Ntotal=?, Stax=?, Disc=? WHERE InvNo=?",
+                  {Decimal(150), Decimal(24), Decimal(7), second});
         addLine(second, 1, "C1", "COFFEE", 1, 150);
         Window win;
         win.inv()->EditInvoice(first);
@@ -482,7 +483,9 @@ private slots:
 
     // --------------------------------------------------------- numbers --
 
-    // A number beyond what amounts hold is refused, never read as a limit.
+    // A number beyond what amounts hold is refused at the keystroke, never
+    // read as a limit: the box keeps the amount that last added up, and the
+    // figures, the stored row and the payment are those of the box.
     void aNumberBeyondRangeIsRefused()
     {
         Cafe cafe;
@@ -494,11 +497,12 @@ private slots:
         QVERIFY(win.boxes.count() > 0);
         QVERIFY2(win.boxes.last().text.startsWith(QStringLiteral("The number 9999")), qPrintable(win.boxes.last().text));
         QVERIFY(win.boxes.last().text.endsWith(QStringLiteral("is too large. The largest number is 99,999,999,999.9999.")));
-        win.boxes.clear();
+        QCOMPARE(win.text("Text10"), QStringLiteral("99999999999"));
+        QCOMPARE(win.text("Label16"), QStringLiteral("-99999999883.00"));
         win.save();
-        QVERIFY(win.boxes.last().text.contains(QStringLiteral("is too large")));
-        QCOMPARE(queryRows(Conn, "SELECT count(*) FROM InvM"), QStringList{"0"});
-        QCOMPARE(win.lines().size(), 1);
+        QCOMPARE(queryRows(Conn, "SELECT Disc FROM InvM"), QStringList{"99999999999"});
+        win.pay();
+        QCOMPARE(queryRows(Conn, "SELECT Rec, Locked FROM InvM"), QStringList{"-99999999883|False"});
     }
 
     // ------------------------------------------------------ risky paths --

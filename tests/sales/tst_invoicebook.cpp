@@ -309,7 +309,7 @@ private slots:
         // A paid invoice at either table never moves.
         const int paid = addInvoice({.table = to, .locked = false, .qt = "paid"});
         addInvoice({.table = from, .locked = false, .qt = "paid at the source"});
-        QCOMPARE(book.swap(from, to), tables.contains(from));
+        QCOMPARE(book.swap(from, to).moved, tables.contains(from));
         QList<int> now;
         for (int i = 0; i < tables.size(); ++i)
             now << int(LookupValue("InvM", "TNO", "InvNo=?", {i + 1}).toInt());
