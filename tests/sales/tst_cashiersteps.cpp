@@ -17,6 +17,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 
 using namespace TestSupport;
@@ -56,8 +58,9 @@ int addDeliveryInvoice()
     return n;
 }
 
-// One step of a cashier, as the sequence tables write it.
-void step(Window &w, const QString &action)
+// One step of a cashier, as the sequence tables write it; returns the
+// titles of the messages it met, questions left out.
+QStringList step(Window &w, const QString &action)
 {
     const QStringList a = action.split(' ');
     const QString verb = a[0];
@@ -78,6 +81,14 @@ void step(Window &w, const QString &action)
         w.item(a[1], a[2]);
     else if (verb == "charge")
         w.type("Text8", a[1]);
+    else if (verb == "discount")
+        w.type("Text10", a[1]);
+    else if (verb == "persons")
+        w.type("Text5", a[1]);
+    else if (verb == "shift")
+        w.type("Combo4", a[1]);
+    else if (verb == "print")
+        w.click("WB3");
     else if (verb == "save")
         w.click("WB1");
     else if (verb == "paid")
@@ -88,9 +99,16 @@ void step(Window &w, const QString &action)
         w.inv()->ClearF12();
     else if (verb == "reopen")
         w.inv()->EditInvoice(a[1].toInt());
+    else if (verb == "tax") // the dine-in tax rate changed in the master data
+        Conn.exec("UPDATE Orders SET STSValue=? WHERE OrdID=?", {Decimal(a[1].toInt()), 1});
     else
         qFatal("unknown step %s", qPrintable(action));
+    QStringList said;
+    for (const Msg::Box &b : w.boxes.shown())
+        if (b.icon != Msg::Icon::Question)
+            said << b.title;
     w.boxes.clear();
+    return said;
 }
 
 struct Workstation2 {
@@ -104,6 +122,48 @@ struct Workstation2 {
         book = std::make_unique<InvoiceBook>(conn, *staging);
     }
 };
+
+// Another workstation's steps in a sequence of this one's: it re-saves,
+// cancels, pays or swaps through its own connection, as its window would.
+void otherStep(Workstation2 &other, const QStringList &a)
+{
+    const QString verb = a[0];
+    const int n = a.value(1).toInt();
+    if (verb == "other-resave") { // a coffee added: 250 and its 16 % tax
+        addLine(n, 2, "C1", "COFFEE", 1, 150, other.conn);
+        other.conn.exec("UPDATE InvM SET Ntotal=?, Stax=? WHERE InvNo=?", {Decimal(250), Decimal(40), n});
+    } else if (verb == "other-cancel") {
+        QCOMPARE(other.book->cancel(n), InvoiceBook::CancelOutcome::Cancelled);
+    } else if (verb == "other-pay") {
+        QCOMPARE(int(other.book->pay(n).outcome), int(InvoiceBook::PayOutcome::Paid));
+    } else if (verb == "other-swap") {
+        QVERIFY(other.book->swap(a[1].toInt(), a[2].toInt()).moved);
+    } else {
+        qFatal("unknown step %s", qPrintable(a.join(' ')));
+    }
+}
+
+// The figures shown (total, tax, net, discount, amount due) and the table's
+// name.
+QString figures(const Window &w)
+{
+    QStringList f;
+    for (const char *name : {"Label9", "Label10", "Label12", "Text10", "Label16"})
+        f << w.text(name);
+    return f.join(' ') + '|' + w.text("LblTB");
+}
+
+// The stored row of the invoice on screen, as Save and Paid write it:
+// order type, table, persons, shift, total, tax, service charge, discount,
+// received, open, cancelled; "-" when none is stored.
+QString storedRow(const Window &w)
+{
+    const QStringList rows = queryRows(
+        Conn, "SELECT OrdID, TNO, Persons, SIT, Ntotal, Stax, ServiceCh, Disc, Rec, Locked, Cancelled FROM InvM"
+              " WHERE InvNo=?",
+        {w.text("Text1").toInt()});
+    return rows.isEmpty() ? QStringLiteral("-") : rows.first();
+}
 
 } // namespace
 
@@ -192,6 +252,146 @@ private slots:
             step(win, parts[0]);
             QCOMPARE(QString(parts[0] + " => " + shown(win)), QString(parts[0] + " => " + parts[1]));
             QCOMPARE(QString(parts[0] + " => " + stored(win)), QString(parts[0] + " => " + parts[2]));
+        }
+    }
+
+    // Sequences that mix the main paths, one workstation's steps among
+    // another's. Each step: "action => figures => stored row[ => said]" (see
+    // figures() and storedRow(); said: the titles of the messages met, and
+    // "printed N" for an invoice printed). Invoice 1, dine-in at table 2 by
+    // waiter 1 for two persons, a tea (100 and 16 tax), is open beforehand.
+    // After every step the amount due shown, the stored row and what Paid
+    // records agree, or Paid and Print refuse.
+    void mixedSequencesKeepShownStoredAndPaidAgreed_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const QString none = "0.00 0.00 0.00 0.00 0.00|";
+        const QString tea = "100.00 16.00 116.00 0.00 116.00|";
+        const QString one = "1|2|2|1|100|16|0|0|0|True|False";
+        QTest::newRow("Tab out of the order box after Save") << QStringList{
+            "table 3 => " + none + "GARDEN SIDE => -",
+            "qt A => " + none + "GARDEN SIDE => -",
+            "waiter 1 => " + none + "GARDEN SIDE => -",
+            "item T1 1 => " + tea + "GARDEN SIDE => -",
+            "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "type-order 2 => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
+            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => Print",
+            "save => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|0|True|False",
+            "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False",
+            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2"};
+        QTest::newRow("the shift changed after Save") << QStringList{
+            "table 3 => " + none + "GARDEN SIDE => -", "qt B => " + none + "GARDEN SIDE => -",
+            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+            "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "shift 2 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "print => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => Print",
+            "paid => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
+            "save => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|0|True|False",
+            "paid => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|116|False|False"};
+        QTest::newRow("persons changed after Save, Save, Paid") << QStringList{
+            "table 3 => " + none + "GARDEN SIDE => -", "qt C => " + none + "GARDEN SIDE => -",
+            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+            "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "persons 4 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "paid => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
+            "save => " + tea + "GARDEN SIDE => 1|3|4|1|100|16|0|0|0|True|False",
+            "save => " + tea + "GARDEN SIDE => 1|3|4|1|100|16|0|0|0|True|False",
+            "paid => " + tea + "GARDEN SIDE => 1|3|4|1|100|16|0|0|116|False|False"};
+        QTest::newRow("reopen; another workstation re-saves; Paid, Save here") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "other-resave 1 => " + tea + "Garden => 1|2|2|1|250|40|0|0|0|True|False",
+            "paid => " + tea + "Garden => 1|2|2|1|250|40|0|0|0|True|False => Paid",
+            "persons 3 => " + tea + "Garden => 1|2|2|1|250|40|0|0|0|True|False",
+            "save => " + tea + "Garden => 1|2|2|1|250|40|0|0|0|True|False => Save",
+            "reopen 1 => 250.00 40.00 290.00 0.00 290.00|Garden => 1|2|2|1|250|40|0|0|0|True|False",
+            "paid => 250.00 40.00 290.00 0.00 290.00|Garden => 1|2|2|1|250|40|0|0|290|False|False"};
+        QTest::newRow("reopen; another workstation cancels; Save here") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "persons 3 => " + tea + "Garden => " + one,
+            "other-cancel 1 => " + tea + "Garden => 1|2|2|1|100|16|0|0|0|False|True",
+            "save => " + tea + "Garden => 1|2|2|1|100|16|0|0|0|False|True => Save",
+            "paid => " + tea + "Garden => 1|2|2|1|100|16|0|0|0|False|True => NOT Saved"};
+        QTest::newRow("reopen; another workstation pays; Save here") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "persons 3 => " + tea + "Garden => " + one,
+            "other-pay 1 => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False",
+            "save => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False => Save"};
+        QTest::newRow("reopen; another workstation swaps its table; Save here") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "persons 3 => " + tea + "Garden => " + one,
+            "other-swap 2 4 => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False",
+            "save => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False => Save"};
+        QTest::newRow("the tax changed in master data; reopen, Paid") << QStringList{
+            "tax 17 => " + none + " => -",
+            "reopen 1 => 100.00 17.00 117.00 0.00 117.00|Garden => " + one,
+            "paid => 100.00 17.00 117.00 0.00 117.00|Garden => " + one + " => NOT Saved",
+            "print => 100.00 17.00 117.00 0.00 117.00|Garden => " + one + " => Print",
+            "save => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|0|True|False",
+            "paid => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False",
+            "print => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False => printed 1"};
+        QTest::newRow("a paid invoice reopened and changed is open again") << QStringList{
+            "other-pay 1 => " + none + " => -",
+            "reopen 1 => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False",
+            "persons 3 => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False",
+            "save => " + tea + "Garden => 1|2|3|1|100|16|0|0|116|True|False",
+            "paid => " + tea + "Garden => 1|2|3|1|100|16|0|0|116|False|False"};
+        QTest::newRow("a reopened dine-in invoice finds its own table") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "table 2 => " + tea + "GARDEN => " + one,
+            "persons 3 => " + tea + "GARDEN => " + one,
+            "save => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False",
+            "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1"};
+        QTest::newRow("a service charge beyond what an amount holds") << QStringList{
+            "table 3 => " + none + "GARDEN SIDE => -", "qt K => " + none + "GARDEN SIDE => -",
+            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+            "charge 99999999999 => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE => - => Error",
+            "save => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
+            " => 1|3|0|1|100|16|9999999999|0|0|True|False",
+            "paid => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
+            " => 1|3|0|1|100|16|9999999999|0|10000000115|False|False"};
+        QTest::newRow("a discount below what an amount holds") << QStringList{
+            "table 3 => " + none + "GARDEN SIDE => -", "qt M => " + none + "GARDEN SIDE => -",
+            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+            "discount -99999999999 => 100.00 16.00 116.00 -9999999999 10000000115.00|GARDEN SIDE => - => Error",
+            "save => 100.00 16.00 116.00 -9999999999 10000000115.00|GARDEN SIDE"
+            " => 1|3|0|1|100|16|0|-9999999999|0|True|False",
+            "paid => 100.00 16.00 116.00 -9999999999 10000000115.00|GARDEN SIDE"
+            " => 1|3|0|1|100|16|0|-9999999999|10000000115|False|False"};
+        QTest::newRow("a discount typed with more places than stored") << QStringList{
+            "order 2 => " + none + "Take Away => -", "qt L => " + none + "Take Away => -",
+            "waiter 1 => " + none + "Take Away => -",
+            "item T1 1 => 100.00 0.00 100.00 0.00 100.00|Take Away => -",
+            "discount 0.50001 => 100.00 0.00 100.00 0.50001 100.00|Take Away => -",
+            "save => 100.00 0.00 100.00 0.50001 100.00|Take Away => 2|0|0|1|100|0|0|0.5|0|True|False",
+            "paid => 100.00 0.00 100.00 0.50001 100.00|Take Away => 2|0|0|1|100|0|0|0.5|100|False|False"};
+    }
+    void mixedSequencesKeepShownStoredAndPaidAgreed()
+    {
+        QFETCH(QStringList, steps);
+        Cafe cafe;
+        QCOMPARE(addInvoice({.table = 2, .qt = "S1"}), 1);
+        addLine(1, 1, "T1", "TEA", 1, 100);
+        QStringList printed;
+        const frmInv::PrintRoute previous =
+            frmInv::setPrintRoute([&](int n, const InvoiceHeaderTexts &) { printed << QString("printed %1").arg(n); });
+        const std::shared_ptr<void> restore(nullptr, [&](void *) { frmInv::setPrintRoute(previous); });
+        Workstation2 other(cafe);
+        Window win;
+        win.orderType("1");
+        for (const QString &s : steps) {
+            const QStringList parts = s.split(" => ");
+            const QString action = parts[0];
+            QStringList said;
+            if (action.startsWith("other-"))
+                otherStep(other, action.split(' '));
+            else
+                said = step(win, action);
+            said += printed;
+            printed.clear();
+            QCOMPARE(QString(action + " => " + figures(win)), QString(action + " => " + parts[1]));
+            QCOMPARE(QString(action + " => " + storedRow(win)), QString(action + " => " + parts[2]));
+            QCOMPARE(QString(action + " => " + said.join(',')), QString(action + " => " + parts.value(3)));
         }
     }
 
@@ -645,6 +845,106 @@ private slots:
         QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Locked FROM InvM ORDER BY InvNo"),
                  (QStringList{QString("%1|2|True").arg(mine), QString("%1|1|True").arg(theirs)}));
         QCOMPARE(win.items("List2"), (QStringList{"1", "2"}));
+    }
+
+    // Two open orders at table 1, the later a take-away that holds its
+    // table number; a swap 1 -> 3 moves the earlier. The window's table box
+    // follows only when the order on screen is the one moved, and the
+    // invoice on screen then saves at the table its order is at.
+    void aSwapMovesTheTableBoxOfItsOwnOrderOnly_data()
+    {
+        QTest::addColumn<bool>("earlierOnScreen");
+        QTest::newRow("the moved order on screen") << true;
+        QTest::newRow("the order that stays on screen") << false;
+    }
+    void aSwapMovesTheTableBoxOfItsOwnOrderOnly()
+    {
+        QFETCH(bool, earlierOnScreen);
+        Cafe cafe;
+        const int earlier = addInvoice({.table = 1, .qt = "E"});
+        addLine(earlier, 1, "T1", "TEA", 1, 100);
+        const int later = addInvoice({.table = 1, .qt = "L", .orderType = 2});
+        Conn.exec("UPDATE InvM SET Stax=? WHERE InvNo=?", {Decimal(0), later});
+        addLine(later, 1, "T1", "TEA", 1, 100);
+        const int onScreen = earlierOnScreen ? earlier : later;
+        Window win;
+        win.inv()->EditInvoice(onScreen);
+        QCOMPARE(win.text("Text3"), QStringLiteral("1"));
+        QCOMPARE(win.text("LblTB"), QStringLiteral("Window"));
+        QVERIFY(win.chooseItem("List2", "1"));
+        QVERIFY(win.chooseItem("List3", "3"));
+        win.answer(Msg::Answer::Yes);
+        win.click("WB2");
+        QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO FROM InvM ORDER BY InvNo"),
+                 (QStringList{QString("%1|3").arg(earlier), QString("%1|1").arg(later)}));
+        QCOMPARE(win.text("Text3"), earlierOnScreen ? QStringLiteral("3") : QStringLiteral("1"));
+        QCOMPARE(win.text("LblTB"), earlierOnScreen ? QStringLiteral("GARDEN SIDE") : QStringLiteral("Window"));
+        win.boxes.clear();
+        win.type("Text5", "5");
+        win.save();
+        QCOMPARE(win.boxes.count(), 1); // the question alone
+        QCOMPARE(queryRows(Conn, "SELECT TNO, Persons, Locked FROM InvM WHERE InvNo=?", {onScreen}),
+                 QStringList{earlierOnScreen ? "3|5|True" : "1|5|True"});
+    }
+
+    // Another workstation pays the source table's order and holds its
+    // transaction open while this one swaps: the swap waits for the payment
+    // and then moves both orders as it finds them or neither. Here the paid
+    // order has left the source table, so nothing moves, the target's guests
+    // stay where they are, and the window says so.
+    void aSwapRacingAPaymentMovesBothOrNeither()
+    {
+        Cafe cafe;
+        const int atOne = addInvoice({.table = 1, .qt = "one"});
+        const int atTwo = addInvoice({.table = 2, .qt = "two"});
+        Window win;
+        QVERIFY(win.chooseItem("List2", "1"));
+        QVERIFY(win.chooseItem("List3", "2"));
+
+        QSemaphore holding;
+        QString failure;
+        std::unique_ptr<QThread> payer(QThread::create([&] {
+            try {
+                Connection other;
+                cafe.db.openSecond(other);
+                {
+                    Transaction tx(other);
+                    other.exec("UPDATE InvM SET Rec=?, Locked=? WHERE InvNo=? AND Locked=?",
+                               {Decimal(116), false, atOne, true});
+                    holding.release();
+                    // Commit once this workstation's swap waits for the row
+                    // (PostgreSQL shows the waiting lock; SQLite's writers
+                    // wait for the whole database, so a moment will do).
+                    if (other.engine() == Engine::PostgreSQL) {
+                        for (int i = 0; i < 500; ++i) {
+                            RecordSet rs = other.query("SELECT count(*) FROM pg_locks WHERE NOT granted");
+                            if (rs.next() && rs.value(0).toInt() > 0)
+                                break;
+                            QThread::msleep(20);
+                        }
+                    } else {
+                        QThread::msleep(300);
+                    }
+                    tx.commit();
+                }
+                other.close();
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+                holding.release();
+            }
+        }));
+        payer->start();
+        holding.acquire();
+        win.boxes.clear();
+        win.answer(Msg::Answer::Yes);
+        win.click("WB2");
+        payer->wait();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Locked FROM InvM ORDER BY InvNo"),
+                 (QStringList{QString("%1|1|False").arg(atOne), QString("%1|2|True").arg(atTwo)}));
+        QCOMPARE(win.boxes.last().title, QStringLiteral("Swap"));
+        QVERIFY(win.boxes.last().text.contains(QStringLiteral("nothing was moved")));
+        QCOMPARE(win.items("List2"), QStringList{"2"});
     }
 };
 

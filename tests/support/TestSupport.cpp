@@ -352,6 +352,9 @@ void WindowDriver::type(const QString &name, const QString &text)
     choosePageOf(name);
     focus(name);
     QWidget *box = c(name);
+    // An editable combo box is typed into through its own line.
+    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->isEditable())
+        box = combo->lineEdit();
     bool filled = false;
     if (auto *line = qobject_cast<QLineEdit *>(box)) {
         line->selectAll();
