@@ -55,6 +55,9 @@ const QColor HeldGreen(192, 255, 192);
 constexpr int TwipsPerPixel = 15;
 int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 
+const QString TableBookedText = QStringLiteral("The selected table is already booked. Try another table please.");
+const QString QtNoUsedText = QStringLiteral("The inserted QTNo is already used. Try another Number please.");
+
 const QString LineHeading = QStringLiteral(
     "SNO   CODE      ITEM DESCRIPTION                                                    QTY      SALE RATE"
     "              TOTAL");
@@ -883,14 +886,18 @@ void frmInv::ProposeShift()
     Combo4->setText(morning ? QStringLiteral("1    Morning") : QStringLiteral("2    Evening"));
 }
 
+bool frmInv::Refuse(const QString &text, const QString &title, QWidget *focus, Msg::Icon icon)
+{
+    Msg::inform(text, title, icon, this);
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
 bool frmInv::ValidateInvoice()
 {
-    const auto refuse = [this](const QString &text, const QString &title, QLineEdit *focus,
-                               Msg::Icon icon = Msg::Icon::Exclamation) {
-        Msg::show({text, title, icon, Msg::Buttons::OK, Msg::Answer::OK}, this);
-        focus->setFocus();
-        return false;
-    };
+    const auto refuse = [this](const QString &text, const QString &title, QWidget *focus,
+                               Msg::Icon icon = Msg::Icon::Exclamation) { return Refuse(text, title, focus, icon); };
     const int orderType = BoxKey(Text9->text());
     if (Text9->text().trimmed().isEmpty()
         || CountRows(QStringLiteral("Orders"), QStringLiteral("OrdID=?"), {orderType}) == 0)
@@ -902,15 +909,13 @@ bool frmInv::ValidateInvoice()
             return refuse(QStringLiteral("Enter a valid table # Please."), QStringLiteral("Table"), Text3,
                           Msg::Icon::Critical);
         if (m_book.tableBooked(table, own))
-            return refuse(QStringLiteral("The selected table is already booked. Try another table please."),
-                          QStringLiteral("Table"), Text3);
+            return refuse(TableBookedText, QStringLiteral("Table"), Text3);
     }
     const QString qt = Text4->text().trimmed();
     if (qt.isEmpty())
         return refuse(QStringLiteral("Enter a valid QTNo please."), QStringLiteral("QT #"), Text4);
     if (m_book.qtNoUsed(qt, own))
-        return refuse(QStringLiteral("The inserted QTNo is already used. Try another Number please."),
-                      QStringLiteral("QT#"), Text4);
+        return refuse(QtNoUsedText, QStringLiteral("QT#"), Text4);
     if (Text2->text().trimmed().isEmpty()
         || CountRows(QStringLiteral("Waiters"), QStringLiteral("WID=?"), {BoxKey(Text2->text())}) == 0)
         return refuse(QStringLiteral("Select a valud waiter please."), QStringLiteral("Waiter"), Text2);
@@ -946,26 +951,19 @@ void frmInv::WB1_Click()
         m_book.finalise(stagingNo, stored.has_value(), h.orderType == 1, h, stored, !LinesSaved);
     switch (done.refusal) {
     case InvoiceBook::Refusal::TableBooked:
-        Msg::show({QStringLiteral("The selected table is already booked. Try another table please."),
-                   QStringLiteral("Table"), Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
-        Text3->setFocus();
+        Refuse(TableBookedText, QStringLiteral("Table"), Text3);
         return;
     case InvoiceBook::Refusal::QtNoUsed:
-        Msg::show({QStringLiteral("The inserted QTNo is already used. Try another Number please."),
-                   QStringLiteral("QT#"), Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
-        Text4->setFocus();
+        Refuse(QtNoUsedText, QStringLiteral("QT#"), Text4);
         return;
     case InvoiceBook::Refusal::Moved:
         LoadTableLists();
         LoadHeldOrders();
-        Msg::show({QStringLiteral("Invoice %1 was changed at another workstation (paid, cancelled, moved to another "
-                                  "table or saved again) after it was opened here. Nothing was saved. Open it "
-                                  "again to see it as it is stored now.")
-                       .arg(stagingNo),
-                   QStringLiteral("Save"), Msg::Icon::Exclamation, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
+        Refuse(QStringLiteral("Invoice %1 was changed at another workstation (paid, cancelled, moved to another table "
+                              "or saved again) after it was opened here. Nothing was saved. Open it again to see it "
+                              "as it is stored now.")
+                   .arg(stagingNo),
+               QStringLiteral("Save"));
         return;
     case InvoiceBook::Refusal::None:
         break;
@@ -988,9 +986,8 @@ void frmInv::WB5_Click()
     // (whose lines, when it has some, are changes not saved yet), or any
     // change not saved yet, is refused.
     if (!m_state.stored() || Dirty()) {
-        Msg::show({QStringLiteral("This invoice is not saved. Save it and then try to receive the amount."),
-                   QStringLiteral("NOT Saved"), Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
+        Refuse(QStringLiteral("This invoice is not saved. Save it and then try to receive the amount."),
+               QStringLiteral("NOT Saved"), nullptr, Msg::Icon::Critical);
         return;
     }
     if (!Msg::askYesNo(QStringLiteral("Do you want to save this invoice?"), QStringLiteral("Save"), Msg::Answer::Yes,
@@ -1031,9 +1028,7 @@ void frmInv::WB5_Click()
         said = QStringLiteral("Invoice %1 is no longer stored.").arg(read.invNo);
         break;
     }
-    Msg::show({said + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"), Msg::Icon::Exclamation,
-               Msg::Buttons::OK, Msg::Answer::OK},
-              this);
+    Refuse(said + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"));
 }
 
 void frmInv::WanButton24_Click()
@@ -1064,9 +1059,8 @@ void frmInv::WanButton1_Click()
 void frmInv::WB3_Click()
 {
     if (Dirty()) {
-        Msg::show({QStringLiteral("Save the invoice and then try to print."), QStringLiteral("Print"),
-                   Msg::Icon::Critical, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
+        Refuse(QStringLiteral("Save the invoice and then try to print."), QStringLiteral("Print"), nullptr,
+               Msg::Icon::Critical);
         return;
     }
     // Only an invoice this window finalised or reopened prints, never the
@@ -1156,8 +1150,9 @@ InvoiceValues frmInv::ShownInvoice() const
 
 bool frmInv::Dirty() const
 {
-    if (!m_state.stored() && MSD->Rows() <= 1)
-        return false; // a new invoice without lines holds nothing to store
+    // A new invoice waits to be stored once it has a line.
+    if (!m_state.stored())
+        return MSD->Rows() > 1;
     try {
         return m_state.unsaved(ShownInvoice());
     } catch (const std::exception &) {
@@ -1408,9 +1403,8 @@ bool frmInv::IsDuplicateItem(const QString &Code)
         return false;
     if (m_staging.countCode(Code) == 0)
         return false;
-    Msg::show({QStringLiteral("Selected Item is already entered."), QStringLiteral("Duplicate"), Msg::Icon::Critical,
-               Msg::Buttons::OK, Msg::Answer::OK},
-              this);
+    Refuse(QStringLiteral("Selected Item is already entered."), QStringLiteral("Duplicate"), nullptr,
+           Msg::Icon::Critical);
     return true;
 }
 
@@ -1540,20 +1534,14 @@ void frmInv::txtQty_Enter()
         return;
     }
     if (txtQty->text().trimmed().isEmpty() || ReadNumber(txtQty->text()).isZero()) {
-        Msg::show({QStringLiteral("Enter Quantity please."), QStringLiteral("Qty?"), Msg::Icon::Exclamation,
-                   Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
-        txtQty->setFocus();
+        Refuse(QStringLiteral("Enter Quantity please."), QStringLiteral("Qty?"), txtQty);
         return;
     }
     try {
         SaveLine();
     } catch (const std::range_error &e) {
         // A quantity or an amount beyond what the invoice can hold.
-        Msg::show({QString::fromUtf8(e.what()), QStringLiteral("Qty?"), Msg::Icon::Exclamation, Msg::Buttons::OK,
-                   Msg::Answer::OK},
-                  this);
-        txtQty->setFocus();
+        Refuse(QString::fromUtf8(e.what()), QStringLiteral("Qty?"), txtQty);
     }
 }
 
@@ -1756,11 +1744,10 @@ void frmInv::WB2_Click()
         LoadTableLists();
         if (!EditMode)
             LoadHeldOrders();
-        Msg::show({QStringLiteral("Table %1 holds no open order any more: the table lists have changed at another "
-                                  "workstation. They are shown anew; nothing was moved.")
-                       .arg(from),
-                   QStringLiteral("Swap"), Msg::Icon::Information, Msg::Buttons::OK, Msg::Answer::OK},
-                  this);
+        Refuse(QStringLiteral("Table %1 holds no open order any more: the table lists have changed at another "
+                              "workstation. They are shown anew; nothing was moved.")
+                   .arg(from),
+               QStringLiteral("Swap"), nullptr, Msg::Icon::Information);
         return;
     }
     // The invoice on screen follows its order to its new table, when the

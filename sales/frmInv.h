@@ -18,6 +18,7 @@
 #include "InvoiceStaging.h"
 #include "InvoiceState.h"
 
+#include "MessageBox.h"
 #include "WindowHost.h"
 
 #include <QWidget>
@@ -80,6 +81,10 @@ private:
     void clearAll();
     void editInvoice(int InvNo);
     bool ValidateInvoice();
+    // Shows a refusal (an OK box) and puts the focus into `focus`, if any;
+    // false, for the checks that return it.
+    bool Refuse(const QString &text, const QString &title, QWidget *focus = nullptr,
+                Msg::Icon icon = Msg::Icon::Exclamation);
     void WB1_Click();        // Save
     void WB5_Click();        // Paid
     void WanButton24_Click(); // Clear
