@@ -101,9 +101,20 @@ std::optional<QString> askAdminPassword()
     return password;
 }
 
+// The command, as the README gives it, that runs this program again on the
+// same database with --upgrade.
+QString upgradeCommand(const QString &host, const QString &database)
+{
+    QString command = QStringLiteral("bash scripts/setup.sh ") + host;
+    if (database != Schema::ServerDatabase)
+        command += QStringLiteral(" --database ") + database;
+    return command + QStringLiteral(" --upgrade");
+}
+
 int usage()
 {
-    std::fputs("usage: tabrel-setup HOST [--upgrade] [--database NAME]\n"
+    std::fputs("usage: bash scripts/setup.sh HOST [--upgrade] [--database NAME]\n"
+               "  (in the source folder; it builds tabrel-setup and runs it with these arguments)\n"
                "  HOST            host, host:port, a socket folder or socket folder:port of the PostgreSQL server\n"
                "  --upgrade       bring an already prepared database up to this version (and grant the\n"
                "                  role sa its rights again, for instance after creating it)\n"
@@ -140,9 +151,11 @@ int main(int argc, char *argv[])
         conn.openServer(ServerAddress::parse(host, database));
         const bool prepared = Schema::isPrepared(conn);
         if (prepared && !upgrade) {
-            std::fprintf(stderr, "The database %s is already prepared (version %d). "
-                                 "Use --upgrade to bring it up to version %d.\n",
-                         qPrintable(conn.description()), Schema::version(conn), Schema::Version);
+            std::fprintf(stderr, "The database %s is already prepared (version %d); nothing was changed. "
+                                 "To bring it up to version %d and grant the role sa its rights again, run "
+                                 "in the source folder:\n    %s\n",
+                         qPrintable(conn.description()), Schema::version(conn), Schema::Version,
+                         qPrintable(upgradeCommand(host, database)));
             return 1;
         }
         QString password;
@@ -161,10 +174,9 @@ int main(int argc, char *argv[])
                        stderr);
         else
             std::fprintf(stderr, "There is no role sa on this server, so the login type \"Client\" cannot sign "
-                                 "in yet. Create it (createuser --pwprompt sa), then run "
-                                 "tabrel-setup %s%s --upgrade to grant it its rights.\n",
-                         qPrintable(host),
-                         database == Schema::ServerDatabase ? "" : qPrintable(QStringLiteral(" --database ") + database));
+                                 "in yet. Create it (sudo -u postgres createuser --login --pwprompt sa), then "
+                                 "grant it its rights: run in the source folder\n    %s\n",
+                         qPrintable(upgradeCommand(host, database)));
     } catch (const DbError &e) {
         std::fprintf(stderr, "tabrel-setup: %s\n", qPrintable(e.message()));
         return 1;

@@ -11,9 +11,14 @@
 const QString FirstAdminPasswordDialog::MadeText = QStringLiteral(
     "The database is made. It has no users yet.\n\n"
     "Make the first user in the Admin Section: click the key beside \"Login\" and type the administrator "
-    "password you have just chosen. On the page \"Users\" type the user's name and password and press "
-    "\"Save\"; on the page \"User Rights\" choose the user, tick its rights and press \"Save\"; then press "
-    "\"Exit\".\n\n"
+    "password you have just chosen. On the page \"Users\" type the user's name in \"Name:\" (the name that "
+    "signs in) and a password in \"Password:\", and press \"Save\"; on the page \"User Rights\" choose the "
+    "user under \"User Name:\", tick its rights and press \"Save\"; then press \"Exit\".\n\n"
+    "The rights: for a cashier tick \"Save\" and \"Edit\" in the row \"Sale Counter/ Invoice\" (\"Edit\" "
+    "allows the discount and changing the lines of a reopened invoice); \"Account\" in that row adds the sale "
+    "report and cancelling invoices. The master data, other days' invoices and reopening invoices from "
+    "\"Invoice View\" need all four boxes of the row \"Master Tables\" (\"Save\", \"Delete\", "
+    "\"Reports\", \"Edit\"). The other rows change nothing.\n\n"
     "Then sign in with that user's name and password.");
 
 FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)

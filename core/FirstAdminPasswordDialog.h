@@ -3,7 +3,8 @@
 // once, for the first administrator password (typed twice, both alike and
 // not empty), has the database made with it, and then says what comes next:
 // the database has no users yet, the first one is made in the Admin Section
-// (the key beside "Login"), and then that user signs in.
+// (the key beside "Login") with the rights that a cashier and the back office
+// need, and then that user signs in.
 
 #include <QDialog>
 

@@ -86,15 +86,22 @@ private slots:
         Conn.close();
     }
 
+    // What it says to run next is the README's own command, which is on
+    // every machine that has the source folder.
     void preparesOnceThenOnlyUpgrades()
     {
+        const QString again = QStringLiteral("\n    bash scripts/setup.sh %1 --database %2 --upgrade\n").arg(m_host, m_database);
         QString err;
         QCOMPARE(run({m_host, "--database", m_database}, "first secret\n", &err), 0);
         QVERIFY2(err.contains("ready"), qPrintable(err));
+        // Without the role sa (a server that has not yet been given one).
+        if (err.contains("There is no role sa"))
+            QVERIFY2(err.contains(again) && !err.contains("tabrel-setup"), qPrintable(err));
         QCOMPARE(storedAdminPassword(), QStringLiteral("first secret"));
 
         QCOMPARE(run({m_host, "--database", m_database}, "other\n", &err), 1);
         QVERIFY2(err.contains("already prepared"), qPrintable(err));
+        QVERIFY2(err.contains(again), qPrintable(err));
 
         QCOMPARE(run({m_host, "--database", m_database, "--upgrade"}, "", &err), 0);
         QCOMPARE(storedAdminPassword(), QStringLiteral("first secret"));
@@ -234,7 +241,7 @@ private slots:
         QCOMPARE(run({"/nonexistent/socket/dir", "--database", m_database}, "x\n", &err), 1);
         QVERIFY2(err.startsWith("tabrel-setup: "), qPrintable(err));
         QCOMPARE(run({}, "", &err), 2);
-        QVERIFY(err.contains("usage"));
+        QVERIFY2(err.startsWith("usage: bash scripts/setup.sh HOST"), qPrintable(err));
     }
 };
 

@@ -4,12 +4,38 @@
 #include "FirstAdminPasswordDialog.h"
 #include "ProgramFixture.h"
 
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryFile>
 
 using namespace TestSupport;
 using namespace ProgramFixture;
+
+namespace {
+
+// The captions a user reads in and around a window: its labels, buttons,
+// tabs and menu entries, without the marks of their access keys.
+QSet<QString> captionsIn(const QWidget *w)
+{
+    QSet<QString> captions;
+    const auto plain = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("&(?!&)"))); };
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        captions << plain(l->text());
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        captions << plain(b->text());
+    for (const QTabBar *t : w->findChildren<QTabBar *>())
+        for (int i = 0; i < t->count(); ++i)
+            captions << plain(t->tabText(i));
+    for (const QAction *a : w->findChildren<QAction *>())
+        captions << plain(a->text());
+    return captions;
+}
+
+} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -665,10 +691,18 @@ private slots:
         QVERIFY2(doneWithOK, qPrintable(madeState));
         QCOMPARE(said.size(), 2);
         QCOMPARE(said[1], FirstAdminPasswordDialog::MadeText);
-        for (const char *step : {"The database is made. It has no users yet.", "the key beside \"Login\"",
-                                 "the administrator password you have just chosen", "\"Users\"", "\"User Rights\"",
-                                 "\"Exit\"", "sign in with that user's name and password"})
+        for (const char *step :
+             {"The database is made. It has no users yet.", "the key beside \"Login\"",
+              "the administrator password you have just chosen", "\"Users\"", "name in \"Name:\"",
+              "\"User Rights\"", "under \"User Name:\"", "\"Exit\"",
+              "for a cashier tick \"Save\" and \"Edit\" in the row \"Sale Counter/ Invoice\"",
+              "\"Account\" in that row adds the sale report and cancelling invoices",
+              "all four boxes of the row \"Master Tables\"", "sign in with that user's name and password"})
             QVERIFY2(said[1].contains(QLatin1String(step)), step);
+        QStringList quoted; // every caption the text names, to be found on the screen below
+        for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(said[1]))
+            quoted << m.captured(1);
+        QVERIFY(quoted.size() >= 15);
         QVERIFY(Schema::isPrepared(Conn));
         QCOMPARE(ReadAdminPW(), QStringLiteral("Brew!"));
         QCOMPARE(p.boxes.count(), 0);
@@ -687,7 +721,14 @@ private slots:
         a.click("Command3");
         a.choosePage("SST", 2);
         QCOMPARE(a.items("Combo1"), QStringList{"1      Cashier One"});
-        for (const char *right : {"ChkS(2)", "ChkE(2)", "ChkA(2)"})
+        // Every caption the text names is there to be found: in the login
+        // window, the administration window or the main window's menus.
+        const QSet<QString> onScreen = captionsIn(p.login()) + captionsIn(admin) + captionsIn(p.md);
+        for (const QString &caption : std::as_const(quoted))
+            QVERIFY2(onScreen.contains(caption), qPrintable(caption));
+        // The rights the text names: "Save", "Edit" and "Account" of the row
+        // "Sale Counter/ Invoice" (2) and the four boxes of "Master Tables" (6).
+        for (const char *right : {"ChkS(2)", "ChkE(2)", "ChkA(2)", "ChkS(6)", "ChkD(6)", "ChkR(6)", "ChkE(6)"})
             a.click(right);
         a.click("Command8");
         QCOMPARE(p.boxes.last().text, QStringLiteral("Record saved"));
@@ -699,6 +740,10 @@ private slots:
         QCOMPARE(CurUserName, QStringLiteral("Cashier One"));
         QVERIFY(CurRights.Sect2SV && CurRights.Sect2Edt && CurRights.Sect2Acc1);
         QVERIFY(p.md->TbMain->isEnabled());
+        // What they give on the launcher: the sale report and the master data.
+        QVERIFY(p.launcher()->Boton4->isEnabled());
+        QVERIFY(p.launcher()->Boton5->isEnabled());
+        QVERIFY(p.md->mnuCashS->isEnabled());
         QCOMPARE(p.boxes.count(), 1); // "Record saved" alone
     }
 
