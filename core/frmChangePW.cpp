@@ -3,6 +3,7 @@
 #include "FormLook.h"
 #include "Module1.h"
 #include "MessageBox.h"
+#include "NameLabel.h"
 #include "Passwords.h"
 #include "WindowAction.h"
 #include "WindowHost.h"
@@ -31,9 +32,11 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QLabel *boldLabel(const QString &text, QWidget *parent)
+// A label in bold: a caption, or a stored name (whole, or its beginning and
+// "…" when the window is too narrow for it).
+QLabel *boldLabel(const QString &text, QWidget *parent, bool name = false)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = name ? new NameLabel(text, parent) : new QLabel(text, parent);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -51,7 +54,7 @@ frmChangePW::frmChangePW(QWidget *parent)
     setWindowTitle(QStringLiteral("Change Password"));
     SetBackColor(this);
 
-    Label6 = boldLabel(QString(), this);
+    Label6 = boldLabel(QString(), this, true);
     Label6->setObjectName(QStringLiteral("Label6"));
     Text3 = passwordBox(QStringLiteral("Text3"), this);
     Text1 = passwordBox(QStringLiteral("Text1"), this);

@@ -549,6 +549,13 @@ std::vector<QString> FlexGrid::releaseContents()
 
 // --- events ---
 
+void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (index.isValid())
+        emit aboutToShowRow(index.row() + m_model->fixed);
+    QTableView::scrollTo(index, hint);
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent *e)
 {
     emit KeyDown(e->key(), e->text());

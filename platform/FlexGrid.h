@@ -92,6 +92,13 @@ signals:
     // on it (Delete removes a line, Enter opens it).
     void KeyDown(int key, const QString &text);
     void RowColChange();
+    // Raised before the grid scrolls to show data row `row` (grid rows, as
+    // Row()): the current row moved or setRow was called. Rows whose height
+    // follows their texts can be sized first, so the row lands whole in view.
+    void aboutToShowRow(int row);
+
+public:
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -17,13 +17,16 @@
 // stand at the top of their boxes, or in the middle of a box's given height
 // when the item says so.
 //
-// No text is ever cut. A text wider than its box keeps its place and is made
+// No text is ever cut. A text that fits its box prints in it at its size, as
+// the layout places it. A text wider than its box keeps its place and is made
 // whole (see ReportRenderer): it reaches into the free space beside its box
 // where the section has some; else a figure (a number, a date, a time, a
 // function, a label marked singleLine(), a barcode) prints in a smaller size
 // of its font on its one line, and any other text takes further lines, its
-// section growing to hold them. Texts side by side always keep a gap between
-// them.
+// section growing to hold them. Two texts never overlap, and a text that
+// needs more room than its box keeps a gap before the texts beside it. Texts
+// keep that gap from the upright rules and rounded boxes' sides beside them:
+// a column head on a rounded box stands inside its lines.
 //
 // Items:
 //   Label       a caption; the program may set its text and visibility before

@@ -17,11 +17,10 @@
 #include <string_view>
 
 namespace {
-constexpr int LinePen = 15;       // twips: a thin rule, one screen pixel at 100 %
 constexpr int CornerRadius = 120; // twips, for rounded boxes and bands
-// The least room between two texts side by side: about 0.8 mm, three screen
-// pixels at 100 %.
-constexpr int TextGap = 45;
+// How far a text stands from a rule or box outline beside it: the gap from
+// the rule's ink, in whole twips.
+constexpr int RuleClearance = ReportRenderer::TextGap + (ReportRenderer::LinePen + 1) / 2;
 // How much smaller a text that is not a figure may print to stay on its one
 // line; a longer one takes further lines instead.
 constexpr qreal LeastScale = 0.8;
@@ -148,10 +147,10 @@ QStringList ReportRenderer::breakLines(int id, const QString &text, qreal room) 
     return WholeText::breakLines(text, m_fonts[size_t(id)], room);
 }
 
-// How a text fits `room` (the widest it may stand); `boxRoom` is the part of
-// its own box within the room, which a text that surely fits there fills.
+// How a text fits: within `ownRoom`, the width of its own box, at its size,
+// else across `room`, the widest it may stand.
 ReportRenderer::Fit ReportRenderer::fit(const Prepared &prep, const QString &text, bool figure, qreal room,
-                                        qreal boxRoom)
+                                        qreal ownRoom)
 {
     Fit out;
     out.fontId = prep.fontId;
@@ -161,7 +160,8 @@ ReportRenderer::Fit ReportRenderer::fit(const Prepared &prep, const QString &tex
     if (prep.barcode) {
         // One em a character; narrower bars where the digits do not fit.
         out.width = Code128Width(text, size);
-        if (out.width > room) {
+        out.own = out.width <= ownRoom;
+        if (!out.own && out.width > room) {
             out.fontId = fontWithPixelSize(prep.fontId, int(std::floor(size * room / out.width)));
             out.width = Code128Width(text, m_fonts[size_t(out.fontId)].pixelSize());
         }
@@ -169,11 +169,18 @@ ReportRenderer::Fit ReportRenderer::fit(const Prepared &prep, const QString &tex
         return out;
     }
     const bool breaks = prep.item->wordWrap && !figure;
-    if (!breaks && boxRoom > 0 && m_widths[size_t(prep.fontId)].surelyFits(text, boxRoom)) {
+    if (!breaks && ownRoom > 0 && m_widths[size_t(prep.fontId)].surelyFits(text, ownRoom)) {
+        out.own = true;
         out.lineCount = 1;
         return out; // within its box: the box's width places it
     }
     const qreal wide = advance(prep.fontId, text);
+    if (!breaks && wide <= ownRoom) {
+        out.own = true;
+        out.lineCount = 1;
+        out.width = wide;
+        return out;
+    }
     if (wide <= room) {
         out.lineCount = 1;
         out.width = wide;
@@ -287,27 +294,63 @@ void ReportRenderer::prepare()
         layBand(k, -1, m_fixed[slot(k)]);
 }
 
-// The lanes of a section's texts. Two texts share a line where their boxes
-// overlap in height; between two such, a boundary with half the gap on
-// either side:
+// The own boxes and lanes of a section's texts. A rule standing upright and
+// each upright side of a rounded box hold the texts beside them on their
+// line (their boxes overlap in height) at RuleClearance: a text whose box's
+// middle lies right of the rule stays right of it, else left of it.
+//
+// Two texts share a line where their boxes overlap in height; between two
+// such, a boundary with half the gap on either side:
 //   - free space between their boxes goes to the text that reaches into it
 //     (a left-aligned text reaches right, a right-aligned one left, a
 //     centred one both ways), halved when both do;
-//   - boxes that run into each other part where one's text starts (a
-//     left-aligned right neighbour) or ends (a right-aligned left
-//     neighbour), else in the middle of the overlap.
+//   - boxes that run into each other, or stand closer than the gap, part
+//     where one's text starts (a left-aligned right neighbour) or ends (a
+//     right-aligned left neighbour), else in the middle of the overlap.
+//     Boxes that overlap also lose the overlap to that boundary; a box that
+//     merely stands close keeps its whole width for a text that fits it.
 // Lanes stay within the layout's text span, or the box where it is wider.
 void ReportRenderer::setLanes(std::vector<Prepared> &items)
 {
     const qreal spanLeft = m_layout.textLeft(), spanRight = m_layout.textRight();
+    struct Rule {
+        qreal x;
+        int top, bottom;
+    };
     std::vector<Prepared *> texts;
+    std::vector<Rule> rules;
     for (Prepared &p : items) {
-        if (!isText(p.item->kind) || !p.item->visible)
+        const ReportItem &item = *p.item;
+        if (!item.visible)
             continue;
+        const int top = qMin(p.rect.top(), p.rect.top() + p.rect.height());
+        const int bottom = qMax(p.rect.top(), p.rect.top() + p.rect.height());
+        if (item.kind == ItemKind::Line && p.rect.width() == 0 && p.rect.height() != 0)
+            rules.push_back({qreal(p.rect.left()), top, bottom});
+        if (item.kind == ItemKind::RoundedBox) {
+            rules.push_back({qreal(p.rect.left()), top, bottom});
+            rules.push_back({qreal(p.rect.left() + p.rect.width()), top, bottom});
+        }
+        if (!isText(item.kind))
+            continue;
+        p.ownLeft = p.rect.left();
+        p.ownRight = p.rect.left() + p.rect.width();
         p.laneLeft = qMin<qreal>(spanLeft, p.rect.left());
         p.laneRight = qMax<qreal>(spanRight, p.rect.left() + p.rect.width());
         texts.push_back(&p);
     }
+    for (Prepared *t : texts)
+        for (const Rule &rule : rules) {
+            if (!(t->rect.top() < rule.bottom && rule.top < t->rect.top() + t->rect.height()))
+                continue; // not on the same line
+            if (rule.x <= t->rect.left() + t->rect.width() / 2.0) {
+                t->ownLeft = qMax(t->ownLeft, rule.x + RuleClearance);
+                t->laneLeft = qMax(t->laneLeft, rule.x + RuleClearance);
+            } else {
+                t->ownRight = qMin(t->ownRight, rule.x - RuleClearance);
+                t->laneRight = qMin(t->laneRight, rule.x - RuleClearance);
+            }
+        }
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b) {
             Prepared *i = texts[a], *j = texts[b];
@@ -337,6 +380,10 @@ void ReportRenderer::setLanes(std::vector<Prepared> &items)
                     x = iRight + TextGap / 2.0;
                 else
                     x = (qMin<qreal>(iRight, j->rect.left() + j->rect.width()) + jLeft) / 2.0;
+                if (iRight > jLeft) {
+                    i->ownRight = qMin(i->ownRight, x - TextGap / 2.0);
+                    j->ownLeft = qMax(j->ownLeft, x + TextGap / 2.0);
+                }
             }
             i->laneRight = qMin(i->laneRight, x - TextGap / 2.0);
             j->laneLeft = qMax(j->laneLeft, x + TextGap / 2.0);
@@ -400,17 +447,24 @@ void ReportRenderer::layBand(SectionKind kind, int row, Band &band, bool heightO
         const QString text = textOf(prep, row, &figure);
         if (heightOnly && (figure || text.isEmpty()))
             continue;
-        // The room: from the box's start across the lane (a wrapped label
-        // keeps to its box).
+        // The room: from the box's start across the lane; a wrapped label
+        // keeps to its own box, and so does a text that fits it.
         const QRectF r(prep.rect);
         qreal roomLeft = prep.laneLeft, roomRight = prep.laneRight;
-        if (item.wordWrap || item.align == Align::Left)
+        if (item.wordWrap) {
+            roomLeft = prep.ownLeft;
+            roomRight = prep.ownRight;
+        }
+        if (item.align == Align::Left)
             roomLeft = qMax(roomLeft, r.left());
-        if (item.wordWrap || item.align == Align::Right)
+        if (item.align == Align::Right)
             roomRight = qMin(roomRight, r.right());
         const qreal room = qMax<qreal>(1, roomRight - roomLeft);
-        const qreal boxRoom = qMin(r.right(), roomRight) - qMax(r.left(), roomLeft);
-        const Fit f = fit(prep, text, figure, room, boxRoom);
+        const Fit f = fit(prep, text, figure, room, prep.ownRight - prep.ownLeft);
+        if (f.own) {
+            roomLeft = prep.ownLeft;
+            roomRight = prep.ownRight;
+        }
         const qreal lineHeight = m_widths[size_t(f.fontId)].metrics().height();
         const qreal textHeight = f.lineCount * lineHeight;
         if (f.lineCount > 1 && textHeight > r.height()) {
@@ -728,6 +782,7 @@ void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind k
             d.name = item.name;
             d.kind = item.kind;
             d.align = item.align;
+            d.middle = item.middle;
             if (isText(item.kind)) {
                 const int id = pl.fontId >= 0 ? pl.fontId : prep.fontId;
                 d.text = pl.text;
@@ -740,6 +795,7 @@ void ReportRenderer::drawSection(QPainter &p, PainterState &state, SectionKind k
                 d.italic = d.font.italic();
             } else {
                 d.rect = box.toRect();
+                d.pen = item.kind == ItemKind::Band ? 0 : LinePen;
             }
             m_drawn.push_back(std::move(d));
         }

@@ -11,11 +11,14 @@
 // paper (ReportLayout::pageLengthFromContent) each page ends where its content
 // ends: its page footer follows its last band, and the paper is cut there.
 //
-// Texts are made whole, never cut. Each text of a section has a lane: the
-// width across which it may reach, its box widened into the free space beside
-// it, up to a gap before the texts beside it on the same line (a box that the
-// layout lets run into its neighbour's loses the overlap to the text whose
-// start or end stands there). A text that does not fit its lane is
+// Texts are made whole, never cut. A text that fits its own box prints in it
+// at its size, exactly as the layout places it. A box that the layout lets run
+// into its neighbour's loses the overlap, and a gap, to the text whose start
+// or end stands there; a text keeps clear of the rules and box outlines beside
+// it by that gap. A text wider than its own box has a lane: the width across
+// which it may reach, its box widened into the free space beside it, up to a
+// gap before the texts and rules beside it on the same line. A text that does
+// not fit its lane is
 //   - a figure (number, date, time, function, barcode, a label marked
 //     singleLine(), a text of digits and separators only): printed on its
 //     one line in a smaller size;
@@ -65,6 +68,8 @@ struct DrawnItem {
     double pointSize = 0; // the size drawn (smaller than the layout's when shrunk)
     bool bold = false, italic = false;
     Align align = Align::Left;
+    bool middle = false; // a text's lines stand in the middle of its box's height (else at its top)
+    int pen = 0;         // twips: the width of a rule or a box's outline
 };
 
 // Where the bands of one page stand.
@@ -80,6 +85,12 @@ public:
     // Called after each page with (pages done, pages in all); return false
     // to stop.
     using Progress = std::function<bool(int done, int total)>;
+    // The least room between two texts side by side, and between a text and
+    // the ink of a rule or box outline beside it: about 0.8 mm, three screen
+    // pixels at 100 %.
+    static constexpr int TextGap = 45;
+    // The width of rules and box outlines: one screen pixel at 100 %.
+    static constexpr int LinePen = 15;
 
     explicit ReportRenderer(const ReportLayout &layout);
     ~ReportRenderer();
@@ -132,7 +143,8 @@ private:
         int column = -1;  // TextBox: the bound column
         QString text;     // Label, Function: the text, fixed for the run
         QRect rect;       // with the text height filled in
-        qreal laneLeft = 0, laneRight = 0; // how far across the text may reach
+        qreal ownLeft = 0, ownRight = 0;   // where a text that fits prints
+        qreal laneLeft = 0, laneRight = 0; // how far across a wider text may reach
         // How often the item's texts were found laid out already; an item
         // whose texts hardly repeat (a running number) stops keeping them.
         int lookups = 0, reuses = 0;
@@ -156,6 +168,7 @@ private:
     };
     // How one text fits its room.
     struct Fit {
+        bool own = false;  // within its own box, at its size
         int fontId = -1;
         QStringList lines; // when broken over lines
         int lineCount = 0;
@@ -186,7 +199,7 @@ private:
     int fontWithPixelSize(int id, int pixelSize);
     qreal advance(int fontId, const QString &text);
     QStringList breakLines(int fontId, const QString &text, qreal room) const;
-    Fit fit(const Prepared &prep, const QString &text, bool figure, qreal room, qreal boxRoom);
+    Fit fit(const Prepared &prep, const QString &text, bool figure, qreal room, qreal ownRoom);
     QString textOf(const Prepared &prep, int row, bool *figure) const;
     bool mayBreak(const Prepared &prep, int row) const;
     void layBand(SectionKind kind, int row, Band &band, bool heightOnly = false);

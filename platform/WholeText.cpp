@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace WholeText {
@@ -50,34 +52,6 @@ QString withoutTrailingBlanks(QString s)
     while (!s.isEmpty() && s.back().isSpace())
         s.chop(1);
     return s;
-}
-
-// The height of the lines of a fit: the first line's, then a line spacing
-// for each further line.
-int linesHeight(const Fit &f)
-{
-    const QFontMetrics fm(f.font);
-    return fm.height() + fm.lineSpacing() * int(std::max<qsizetype>(f.lines.size() - 1, 0));
-}
-
-// Draws the lines of a fit in `box`, each aligned as `alignment` says
-// across, the block of them as it says up and down.
-void drawLines(QPainter *p, const QRect &box, const Fit &f, Qt::Alignment alignment)
-{
-    p->setFont(f.font);
-    const QFontMetrics fm(f.font);
-    const int total = linesHeight(f);
-    int y = box.top() + (box.height() - total) / 2;
-    if (alignment & Qt::AlignTop)
-        y = box.top();
-    else if (alignment & Qt::AlignBottom)
-        y = box.bottom() + 1 - total;
-    const int across = int(alignment & Qt::AlignHorizontal_Mask);
-    for (const QString &line : f.lines) {
-        p->drawText(QRect(box.left(), y, box.width(), fm.height()), across | Qt::AlignVCenter | Qt::TextSingleLine,
-                    line);
-        y += fm.lineSpacing();
-    }
 }
 
 // The font of a heading: the model's, over the header's own.
@@ -170,41 +144,6 @@ protected:
     }
 };
 
-// Measures the rows again once the program is idle after a fill, a changed
-// cell or a changed column width; several changes in a row cost one pass.
-class RowKeeper final : public QObject {
-public:
-    explicit RowKeeper(FlexGrid &grid) : QObject(&grid), m_grid(grid)
-    {
-        const QAbstractItemModel *m = grid.model();
-        connect(m, &QAbstractItemModel::modelReset, this, &RowKeeper::later);
-        connect(m, &QAbstractItemModel::rowsInserted, this, &RowKeeper::later);
-        connect(m, &QAbstractItemModel::dataChanged, this, &RowKeeper::later);
-        connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &RowKeeper::later);
-    }
-
-    // The rows were fitted already: a pass asked for is not needed.
-    void cancel() { m_pending = false; }
-
-private:
-    void later()
-    {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_pending)
-                    fitRows(m_grid);
-            },
-            Qt::QueuedConnection);
-    }
-
-    FlexGrid &m_grid;
-    bool m_pending = false;
-};
-
 // How much smaller than `font` the text may print to stay on one line.
 double leastScale(const QString &text, const QFont &font)
 {
@@ -215,7 +154,222 @@ double leastScale(const QString &text, const QFont &font)
                                   (points ? SmallestPoints : double(SmallestPixels)) / size));
 }
 
+// Gives the rows that are shown the height their texts need, and the last
+// rows of the list too, so that the end of the scroll bar shows the last row
+// whole: as the grid scrolls (by its bar, by keys, by the program), as its
+// view changes size, and once the program is idle after a fill, a changed
+// cell or a changed column width. The other rows keep the plain height until
+// they come into view: a long list costs no more than the rows a person sees.
+class RowKeeper final : public QObject {
+public:
+    explicit RowKeeper(FlexGrid &grid) : QObject(&grid), m_grid(grid)
+    {
+        // The scroll bar counts rows: where its end lies follows the heights
+        // of the last rows alone, which are kept fitted.
+        grid.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        const QAbstractItemModel *m = grid.model();
+        connect(m, &QAbstractItemModel::modelReset, this, &RowKeeper::later);
+        connect(m, &QAbstractItemModel::rowsInserted, this, &RowKeeper::later);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, &RowKeeper::later);
+        connect(m, &QAbstractItemModel::dataChanged, this, &RowKeeper::later);
+        connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &RowKeeper::later);
+        connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { run(-1); });
+        connect(&grid, &FlexGrid::aboutToShowRow, this, [this](int row) { run(row - m_grid.FixedRows()); });
+        grid.installEventFilter(this);
+        grid.viewport()->installEventFilter(this);
+    }
+
+    // Fits the rows in view and the last rows now.
+    void fitShown() { run(-1); }
+
+private:
+    // A pass: the rows in view and the last rows; with a data row `around`,
+    // first the rows that may be shown with it, above and below, as the grid
+    // is about to scroll to it. When rows changed height, the grid's scroll
+    // range is set for them at once; when that moved the view, the rows then
+    // in view are fitted too.
+    void run(int around)
+    {
+        m_pending = false;
+        if (m_running) {
+            m_again = true;
+            return;
+        }
+        m_running = true;
+        m_changed = false;
+        measures();
+        const int rows = dataRows();
+        if (around >= 0 && around < rows) {
+            fitUp(around);
+            fitDown(around, 0);
+        }
+        for (int round = 0; round < 4; ++round) {
+            m_again = false;
+            const QHeaderView &side = *m_grid.verticalHeader();
+            if (const int top = side.logicalIndexAt(0); top >= 0)
+                fitDown(top, side.sectionViewportPosition(top));
+            if (rows > 0)
+                fitUp(rows - 1);
+            if (m_changed) {
+                m_changed = false;
+                QMetaObject::invokeMethod(&m_grid, "updateGeometries");
+            }
+            if (!m_again)
+                break;
+        }
+        m_running = false;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_grid.viewport() && e->type() == QEvent::Resize)
+            run(-1);
+        else if (watched == &m_grid && e->type() == QEvent::FontChange)
+            later();
+        return false;
+    }
+
+    // Several changes in a row cost one pass, once the program is idle.
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pending)
+                    run(-1);
+            },
+            Qt::QueuedConnection);
+    }
+
+    int dataRows() const { return m_grid.Rows() - m_grid.FixedRows(); }
+
+    // Rows from `row` down, the first at `y` in the view, until the view is
+    // filled.
+    void fitDown(int row, int y)
+    {
+        const int rows = dataRows();
+        const int height = m_grid.viewport()->height();
+        for (; row < rows && y < height; ++row) {
+            fitRow(row);
+            y += m_grid.rowHeight(row);
+        }
+    }
+
+    // Rows from `row` up, until they fill the view.
+    void fitUp(int row)
+    {
+        const int height = m_grid.viewport()->height();
+        for (int y = 0; row >= 0 && y < height; --row) {
+            fitRow(row);
+            y += m_grid.rowHeight(row);
+        }
+    }
+
+    // The rooms and fonts of the cells now; the heights known for texts are
+    // forgotten when these changed.
+    void measures()
+    {
+        const int cols = m_grid.Cols();
+        std::vector<int> rooms(size_t(std::max(cols, 0)));
+        for (int c = 0; c < cols; ++c)
+            rooms[size_t(c)] = m_grid.isColumnHidden(c) ? -1 : room(m_grid, m_grid.FixedRows(), c);
+        const QFont font = m_grid.font();
+        const int plain = m_grid.verticalHeader()->defaultSectionSize();
+        if (m_quick && rooms == m_rooms && font == m_font && plain == m_plain)
+            return;
+        m_rooms = std::move(rooms);
+        m_font = font;
+        m_bold = font;
+        m_bold.setBold(true);
+        m_plain = plain;
+        m_quick.emplace(font);
+        m_known.assign(m_rooms.size(), {});
+    }
+
+    // The height of a row that holds the text in `font` in a room `width`.
+    int needs(const QString &text, const QFont &font, int width) const
+    {
+        // One line, in its size or a smaller one that surely fits (a tenth
+        // more room kept for the hinting of the smaller sizes).
+        if (QFontMetrics(font).horizontalAdvance(text) * leastScale(text, font) <= width * 0.9)
+            return m_plain;
+        const Fit f = fit(text, font, width);
+        return f.lines.size() > 1 ? m_plain - QFontMetrics(f.font).height() + linesHeight(f) : m_plain;
+    }
+
+    void fitRow(int row)
+    {
+        const int gridRow = row + m_grid.FixedRows();
+        int height = m_plain;
+        for (int c = 0; c < int(m_rooms.size()); ++c) {
+            const int width = m_rooms[size_t(c)];
+            if (width < 0)
+                continue;
+            const QString text = m_grid.TextMatrix(gridRow, c);
+            if (text.isEmpty())
+                continue;
+            if (m_grid.CellFontBold(gridRow, c)) {
+                height = std::max(height, needs(text, m_bold, width));
+                continue;
+            }
+            // A text that surely fits on one line once made as small as it
+            // may be keeps the row plain; a tenth more room is kept for the
+            // hinting of the smaller sizes.
+            if (m_quick->surelyFits(text, width * 0.9 / leastScale(text, m_font)))
+                continue;
+            // Each text measured once: a list repeats its names and figures.
+            QHash<QString, int> &column = m_known[size_t(c)];
+            auto found = column.constFind(text);
+            if (found == column.constEnd())
+                found = column.insert(text, needs(text, m_font, width));
+            height = std::max(height, *found);
+        }
+        if (m_grid.rowHeight(row) != height) {
+            m_grid.setRowHeight(row, height);
+            m_changed = true;
+        }
+    }
+
+    FlexGrid &m_grid;
+    bool m_pending = false; // a pass waits for the program to be idle
+    bool m_running = false;
+    bool m_again = false;   // the view moved during a pass
+    bool m_changed = false; // a row changed height during a pass
+    std::vector<int> m_rooms; // by column; -1 hidden
+    QFont m_font, m_bold;
+    int m_plain = 0;
+    std::optional<QuickWidth> m_quick;
+    std::vector<QHash<QString, int>> m_known; // by column: text -> row height
+};
+
 } // namespace
+
+int linesHeight(const Fit &f)
+{
+    const QFontMetrics fm(f.font);
+    return fm.height() + fm.lineSpacing() * int(std::max<qsizetype>(f.lines.size() - 1, 0));
+}
+
+void drawLines(QPainter *p, const QRect &box, const Fit &f, Qt::Alignment alignment)
+{
+    p->setFont(f.font);
+    const QFontMetrics fm(f.font);
+    const int total = linesHeight(f);
+    int y = box.top() + (box.height() - total) / 2;
+    if (alignment & Qt::AlignTop)
+        y = box.top();
+    else if (alignment & Qt::AlignBottom)
+        y = box.bottom() + 1 - total;
+    const int across = int(alignment & Qt::AlignHorizontal_Mask);
+    for (const QString &line : f.lines) {
+        p->drawText(QRect(box.left(), y, box.width(), fm.height()), across | Qt::AlignVCenter | Qt::TextSingleLine,
+                    line);
+        y += fm.lineSpacing();
+    }
+}
 
 Fit fit(const QString &text, const QFont &font, int width)
 {
@@ -240,6 +394,25 @@ Fit fit(const QString &text, const QFont &font, int width)
 
     // Otherwise in its own size, on as many lines as it takes.
     return {font, breakLines(text, font, width)};
+}
+
+Fit fitBox(const QString &text, const QFont &font, const QSize &room)
+{
+    Fit whole = fit(text, font, room.width());
+    if (whole.lines.size() <= 1 || linesHeight(whole) <= room.height())
+        return whole;
+    // Fewer lines of a smaller size: the largest size whose lines the box holds.
+    const bool points = font.pointSizeF() > 0;
+    const double size = points ? font.pointSizeF() : double(font.pixelSize());
+    const double step = points ? 0.25 : 1.0;
+    const double smallest = size * leastScale(text, font);
+    for (double tried = size - step; tried >= smallest - 1e-9; tried -= step) {
+        Fit smaller{resized(font, tried, points), {}};
+        smaller.lines = breakLines(text, smaller.font, room.width());
+        if (linesHeight(smaller) <= room.height())
+            return smaller;
+    }
+    return whole;
 }
 
 QStringList breakLines(const QString &text, const QFont &font, qreal width)
@@ -342,58 +515,12 @@ Fit cell(const FlexGrid &grid, int row, int col)
 
 void fitRows(FlexGrid &grid)
 {
-    // Done now: a pass that a fill or a width asked for is not needed later.
-    if (auto *keeper = grid.findChild<RowKeeper *>(QString(), Qt::FindDirectChildrenOnly))
-        keeper->cancel();
-    const int fixed = grid.FixedRows();
-    const int rows = grid.Rows() - fixed;
-    const int cols = grid.Cols();
-    const int plain = grid.verticalHeader()->defaultSectionSize();
-    const QFont gridFont = grid.font();
-    QFont boldFont = gridFont;
-    boldFont.setBold(true);
-    QuickWidth quick(gridFont);
-    // The height each column's texts need, found once a text: a long list
-    // repeats its names and figures.
-    std::vector<QHash<QString, int>> known(size_t(std::max(cols, 0)));
-    std::vector<int> rooms(size_t(std::max(cols, 0)));
-    for (int c = 0; c < cols; ++c)
-        rooms[size_t(c)] = grid.isColumnHidden(c) ? -1 : room(grid, fixed, c);
-    const auto needs = [&](const QString &text, const QFont &font, int width) {
-        // One line, in its size or a smaller one that surely fits (a tenth
-        // more room kept for the hinting of the smaller sizes).
-        if (QFontMetrics(font).horizontalAdvance(text) * leastScale(text, font) <= width * 0.9)
-            return plain;
-        const Fit f = fit(text, font, width);
-        return f.lines.size() > 1 ? plain - QFontMetrics(f.font).height() + linesHeight(f) : plain;
-    };
-    for (int r = 0; r < rows; ++r) {
-        int height = plain;
-        for (int c = 0; c < cols; ++c) {
-            const int width = rooms[size_t(c)];
-            if (width < 0)
-                continue;
-            const QString text = grid.TextMatrix(r + fixed, c);
-            if (text.isEmpty())
-                continue;
-            if (grid.CellFontBold(r + fixed, c)) {
-                height = std::max(height, needs(text, boldFont, width));
-                continue;
-            }
-            // A text that surely fits on one line once made as small as it
-            // may be keeps the row plain; a tenth more room is kept for the
-            // hinting of the smaller sizes.
-            if (quick.surelyFits(text, width * 0.9 / leastScale(text, gridFont)))
-                continue;
-            QHash<QString, int> &column = known[size_t(c)];
-            auto found = column.constFind(text);
-            if (found == column.constEnd())
-                found = column.insert(text, needs(text, gridFont, width));
-            height = std::max(height, *found);
+    // The keeper is no Q_OBJECT: findChild would take any child for it.
+    for (QObject *child : grid.children())
+        if (auto *keeper = dynamic_cast<RowKeeper *>(child)) {
+            keeper->fitShown();
+            return;
         }
-        if (grid.rowHeight(r) != height)
-            grid.setRowHeight(r, height);
-    }
 }
 
 } // namespace WholeText

@@ -12,11 +12,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRect>
 #include <QStringList>
 
 #include <vector>
 
 class FlexGrid;
+class QPainter;
 
 namespace WholeText {
 
@@ -29,6 +31,20 @@ struct Fit {
 // The text in `font`, set to fit `width` as described above. An empty text
 // has no line; a text that fits is one line in `font` itself.
 Fit fit(const QString &text, const QFont &font, int width);
+
+// The text set to fit a box of `room`: as fit() when its lines are no taller
+// than the box; otherwise on lines of the largest smaller size (down to the
+// least size fit() uses) whose lines are. When no size will do: its lines in
+// `font`, taller than the box.
+Fit fitBox(const QString &text, const QFont &font, const QSize &room);
+
+// The height of the lines of a fit: the first line's, then a line spacing
+// for each further line.
+int linesHeight(const Fit &f);
+
+// Draws the lines of a fit in `box`, each aligned as `alignment` says
+// across, the block of them as it says up and down.
+void drawLines(QPainter *p, const QRect &box, const Fit &f, Qt::Alignment alignment);
 
 // Whether texts surely fit a room, from the advances of their characters
 // alone: most texts of a long list or report fit their room by far, and need
@@ -49,16 +65,22 @@ private:
 // itself. Blanks at the end of a line are left out.
 QStringList breakLines(const QString &text, const QFont &font, qreal width);
 
-// Makes the grid's cells and headings show their whole texts. The rows are
-// measured again after each fill, change of a cell and change of a column
-// width (once the program is idle again); fitRows does it at once. Call it
-// on a new grid, before its first fill.
+// Makes the grid's cells and headings show their whole texts. A row is
+// given the height its texts need as it comes into view: as the grid
+// scrolls (by its scroll bar, by keys, to a row the program makes current)
+// and as its view grows, each row before it is shown; after a fill, a
+// change of a cell and a change of a column width, once the program is idle
+// again (fitRows does it at once). The last rows of the list are kept fitted
+// as well, so the end of the scroll bar shows the last row whole. The other
+// rows keep the plain height: the work follows the rows a person sees, not
+// the length of the list. Call it on a new grid, before its first fill.
 void install(FlexGrid &grid);
 
 // Whether install() was called on the grid.
 bool installed(const FlexGrid &grid);
 
-// Sets the height of each data row for the lines its cells need now.
+// Sets the height of the rows in view and of the last rows for the lines
+// their cells need now.
 void fitRows(FlexGrid &grid);
 
 // How a cell (row 0 when the grid has a heading row: that heading; data rows

@@ -8,6 +8,7 @@
 #include "InvoiceTotals.h"
 #include "MessageBox.h"
 #include "ModUserRight.h"
+#include "NameLabel.h"
 #include "Module1.h"
 #include "NumberText.h"
 #include "ReportLayout.h"
@@ -141,6 +142,16 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text)
     auto *l = new QLabel(text, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
+    return l;
+}
+
+// A label for a stored name: whole (smaller, or on more lines) or its
+// beginning ending in "…".
+QLabel *nameLabel(QWidget *parent, const QString &name, int lines = 1)
+{
+    auto *l = new NameLabel(parent);
+    l->setObjectName(name);
+    l->setLines(lines);
     return l;
 }
 
@@ -301,9 +312,9 @@ void frmInv::BuildControls()
     Text4 = lineBox(this, QStringLiteral("Text4"), 50);
     Text2 = lineBox(this, QStringLiteral("Text2"), 50);
     Text5 = lineBox(this, QStringLiteral("Text5"), 4);
-    LblOrd = label(this, QStringLiteral("LblOrd"), QString());
-    LblTB = label(this, QStringLiteral("LblTB"), QString());
-    LblWN = label(this, QStringLiteral("LblWN"), QString());
+    LblOrd = nameLabel(this, QStringLiteral("LblOrd"), 2);
+    LblTB = nameLabel(this, QStringLiteral("LblTB"), 2);
+    LblWN = nameLabel(this, QStringLiteral("LblWN"), 2);
 
     // Captions over the boxes' panels, names under them, each in its row.
     auto *headerGrid = new QGridLayout;
@@ -329,7 +340,6 @@ void frmInv::BuildControls()
             name->setAlignment(Qt::AlignCenter);
             name->setFont(bold);
             name->setFixedWidth(width + 24);
-            name->setMinimumHeight(QFontMetrics(bold).height() + 2);
             headerGrid->addWidget(name, 2, headerColumn, Qt::AlignHCenter);
         }
         ++headerColumn;
@@ -352,7 +362,7 @@ void frmInv::BuildControls()
     Combo4->setEditable(true);
     Combo4->setInsertPolicy(QComboBox::NoInsert);
     Combo4->setMinimumWidth(QFontMetrics(Combo4->font()).horizontalAdvance(QStringLiteral("2    Evening")) + 40);
-    LblLogin = label(this, QStringLiteral("LblLogin"), QString());
+    LblLogin = nameLabel(this, QStringLiteral("LblLogin"));
     LblLogin->setFont(bold);
     auto *when = new QGridLayout;
     when->setHorizontalSpacing(6);

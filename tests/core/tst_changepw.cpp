@@ -188,6 +188,32 @@ private slots:
         QVERIFY(VerifyPassword(" FRESH", storedPW(1)));
     }
 
+    // A user's name longer than the screen is wide: the window stays on the
+    // screen, the name shows whole or as its beginning ending in "…", and
+    // the password of that user changes all the same.
+    void aLongUserName()
+    {
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        const QString name = QStringLiteral("Muhammad Abdullah ibn Rashid al-Farouqi of the Northern Quarter, "
+                                            "Head Cashier of the Evening Shift and Keeper of the Kitchen Keys");
+        Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+                  {3, name, "ABC", "00", HashPassword("old")});
+        CurUID = 3;
+        CurUserName = name;
+        CurUserPW = "old";
+        ChangePW pw;
+        QCOMPARE(pw.text("Label6"), name);
+        QCOMPARE(cutName(pw, "Label6"), QString());
+        const QRect screen = pw.w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(pw.w->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 wide on a screen of %2").arg(pw.w->frameGeometry().width()).arg(screen.width())));
+
+        pw.change("old", "new", "new");
+        QCOMPARE(boxes.last().text, QStringLiteral("Password changed successfully."));
+        QVERIFY(VerifyPassword("new", storedPW(3)));
+    }
+
     void focusSelectsTheWholeText()
     {
         ChangePW pw;

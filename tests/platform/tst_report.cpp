@@ -127,6 +127,15 @@ const DrawnItem *find(const std::vector<DrawnItem> &d, const QString &name, int 
     return nullptr;
 }
 
+// What the renderer draws on the first page of its layout's paper.
+const std::vector<DrawnItem> &drawFirstPage(ReportRenderer &renderer)
+{
+    renderer.setRecording(true);
+    renderer.paginate(renderer.layoutBodyHeight());
+    renderer.pageImage(0, 72);
+    return renderer.drawn();
+}
+
 int countOf(const std::vector<DrawnItem> &d, const QString &name, int page)
 {
     int n = 0;
@@ -422,10 +431,7 @@ private slots:
         header.add(Label("Below", {0, 300, 2000}, "Under the line"));
         r->setData({"V"}, {});
         ReportRenderer renderer(*r);
-        renderer.setRecording(true);
-        renderer.paginate(renderer.layoutBodyHeight());
-        renderer.pageImage(0, 72);
-        const auto &d = renderer.drawn();
+        const auto &d = drawFirstPage(renderer);
         QVERIFY2(TestSupport::reportTextFaults(d).isEmpty(), qPrintable(TestSupport::reportTextFaults(d).join('\n')));
         const int oneLine = int(std::ceil(QFontMetricsF(ReportFont({"Arial Narrow", 8.25, true})).height()));
         int grownBy = 0;
@@ -444,6 +450,102 @@ private slots:
         // What stands below moves down by as much as the tallest text grew.
         QVERIFY(find(d, "Below")->rect.top() >= 300 + grownBy);
         QCOMPARE(find(d, "Below")->rect.top() > 300, grownBy > 0);
+    }
+
+    // A text that fits its box prints in it at its size, exactly as the
+    // layout places it, however close the next box stands (the boxes of a
+    // sale report's row): dates as wide as their box, a name all but filling
+    // its box 3 twips before the next. Only a text that needs more room than
+    // its box ("14 May 2026" is 954 twips wide at 8.25 points) keeps the gap
+    // to the text beside it, in a smaller size where the room is short.
+    void textThatFitsItsBox_data()
+    {
+        QTest::addColumn<QDate>("dated");
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<bool>("wider"); // the date needs more room than its box
+        QTest::newRow("14 Dec 2026") << QDate(2026, 12, 14) << "Dine In" << false;
+        QTest::newRow("30 Nov 2026") << QDate(2026, 11, 30) << "Take Away" << false;
+        QTest::newRow("1 Jun 2026") << QDate(2026, 6, 1) << "Dine In" << false;
+        // The longest beginning of the name that fits its box.
+        const QFontMetricsF fm(ReportFont({"Arial", 8.25}));
+        QString filling = "Home Delivery Window Table by the Garden";
+        while (fm.horizontalAdvance(filling) > 1041)
+            filling.chop(1);
+        QTest::newRow("name all but filling its box") << QDate(2026, 12, 14) << filling.trimmed() << false;
+        QTest::newRow("14 May 2026, wider than its box") << QDate(2026, 5, 14) << "Dine In" << true;
+    }
+    void textThatFitsItsBox()
+    {
+        QFETCH(QDate, dated);
+        QFETCH(QString, orders);
+        QFETCH(bool, wider);
+        const QList<QRect> boxes{{0, 0, 537, 0},    {576, 0, 939, 0},  {1548, 0, 825, 0},
+                                 {3168, 0, 1041, 0}, {4212, 0, 969, 0}, {6192, 0, 753, 0}};
+        auto r = std::make_unique<ReportLayout>("rptRow", "Row", 10161, FontSpec{"Arial", 8.25});
+        ReportSection &detail = r->section(SectionKind::Detail, 246);
+        for (int i = 0; i < boxes.size(); ++i)
+            detail.add(TextBox(QString("Text%1").arg(i + 1), {boxes[i].left(), 0, boxes[i].width()}));
+        r->item("Text2").format = DataFormat::date("d MMM yyyy");
+        r->item("Text6").aligned(Align::Right).formatted(DataFormat::number("0.00"));
+        const QStringList columns{"InvNo", "Dated", "InvTime", "Orders", "TableN", "Total"};
+        r->bindByPosition(columns);
+        r->setData(columns, {{Value(12), Value(dated), Value("3:30:21 PM"), Value(orders), Value("Window Table 12"),
+                              Value(Decimal::fromString("1234.5"))}});
+        ReportRenderer renderer(*r);
+        const auto &d = drawFirstPage(renderer);
+        QVERIFY2(TestSupport::reportTextFaults(d).isEmpty(), qPrintable(TestSupport::reportTextFaults(d).join('\n')));
+        const QFontMetricsF fm(find(d, "Text4")->font);
+        QVERIFY(fm.horizontalAdvance(orders) <= 1041);
+        QCOMPARE(fm.horizontalAdvance(find(d, "Text2")->text) > 939, wider);
+        for (int i = 0; i < boxes.size(); ++i) {
+            const DrawnItem *item = find(d, QString("Text%1").arg(i + 1));
+            QVERIFY2((item->pointSize < 8.25) == (wider && i == 1),
+                     qPrintable(QString("%1 at %2 pt").arg(item->text).arg(item->pointSize)));
+        }
+        for (int i = 0; i < boxes.size(); ++i) {
+            const DrawnItem *item = find(d, QString("Text%1").arg(i + 1));
+            // A text that fits its box is drawn in it; the time, a little
+            // wider than its box, reaches into the free space after it.
+            if (item->pointSize == 8.25 && fm.horizontalAdvance(item->text) <= boxes[i].width()) {
+                QCOMPARE(item->rect.left(), boxes[i].left());
+                QCOMPARE(item->rect.width(), boxes[i].width());
+            }
+        }
+        if (wider) {
+            const DrawnItem *date = find(d, "Text2");
+            const std::vector<DrawnItem> pair{*date, *find(d, "Text3")};
+            QVERIFY2(TestSupport::reportTextFaults(pair, ReportRenderer::TextGap).isEmpty(),
+                     qPrintable(TestSupport::reportTextFaults(pair, ReportRenderer::TextGap).join('\n')));
+        }
+    }
+
+    // Column heads on a rounded box stand inside it, clear of its lines and
+    // of a rule between two columns by the gap between two texts, at their
+    // size and within their own boxes: a head whose box starts on the box's
+    // line, heads whose boxes end or start close to a line.
+    void headsInsideTheirBoxes()
+    {
+        auto r = std::make_unique<ReportLayout>("rptHeads", "Heads", 7200, FontSpec{"Arial", 8.25});
+        const FontSpec small{"Arial", 6.75, true};
+        const QList<QRect> boxes{{0, 30, 543, 0}, {3000, 30, 480, 0}, {3510, 30, 600, 0}, {6240, 30, 740, 0}};
+        const QStringList heads{"Inv#", "Qty", "Rate", "Received"};
+        ReportSection &header = r->section(SectionKind::PageHeader, 240);
+        header.add(RoundedBox("Shape1", {0, 0, 7000, 225})).add(Line("Line1", {3500, 0, 0, 225}));
+        for (int i = 0; i < heads.size(); ++i)
+            header.add(Label(QString("Label%1").arg(i + 1), {boxes[i].left(), boxes[i].top(), boxes[i].width()}, heads[i])
+                           .withFont(small)
+                           .aligned(i == 0 || i == 2 ? Align::Left : Align::Right));
+        r->setData({"V"}, {});
+        ReportRenderer renderer(*r);
+        const auto &d = drawFirstPage(renderer);
+        const QStringList faults = TestSupport::reportTextFaults(d, ReportRenderer::TextGap);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        for (int i = 0; i < heads.size(); ++i) {
+            const DrawnItem *head = find(d, QString("Label%1").arg(i + 1));
+            QCOMPARE(head->text, heads[i]);
+            QCOMPARE(head->pointSize, 6.75);
+            QVERIFY(head->rect.left() >= boxes[i].left() && head->rect.right() <= boxes[i].right());
+        }
     }
 
     // The Code 128 patterns of code set B: each character three bars and
@@ -736,7 +838,10 @@ private slots:
         QVERIFY(name->bold);
         QCOMPARE(name->pointSize, 11.25);
         QCOMPARE(name->align, Align::Center);
-        QCOMPARE(name->rect.topLeft(), QPoint(60, 60));
+        // At the top and in the middle of its box, which gives up its ends
+        // on the lines of the rounded box around it.
+        QCOMPARE(name->rect.top(), 60);
+        QCOMPARE(name->rect.center().x(), QRect(60, 60, 2000, 1).center().x());
         // The barcode face: its digits as text, drawn as bars.
         QCOMPARE(find(d, "Label4")->family, QString("Code 128"));
         QCOMPARE(find(d, "Label4")->text, QString("12345"));

@@ -2,11 +2,18 @@
 
 #include "ComboBox.h"
 #include "FlexGrid.h"
+#include "TestSupport.h"
+#include "WholeText.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
+
+using namespace TestSupport;
 
 class TstWidgets : public QObject {
     Q_OBJECT
@@ -26,6 +33,66 @@ class TstWidgets : public QObject {
         return g.model()->index(row - g.FixedRows(), col).data(Qt::TextAlignmentRole).toInt()
              & Qt::AlignHorizontal_Mask;
     }
+
+    // A window with a list "List" that shows whole texts, about a dozen
+    // rows high; its columns 100 pixels wide.
+    struct WholeList {
+        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+        FlexGrid *grid = new FlexGrid;
+        WindowDriver d{window.get()};
+        WholeList()
+        {
+            grid->setObjectName("List");
+            WholeText::install(*grid);
+            auto *layout = new QVBoxLayout(window.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(grid);
+            window->resize(420, 300);
+            d.show();
+        }
+        // `rows` data rows: header "#", "Name", "Qty"; every third name, and
+        // the last, too long for its column and on further lines.
+        void fill(int rows, bool thenIdle = true)
+        {
+            std::vector<QString> cells;
+            for (int r = 1; r <= rows; ++r)
+                cells.insert(cells.end(), {QString::number(r),
+                                           r % 3 == 0 || r == rows
+                                               ? QStringLiteral("Item %1 \u2013 a name of several words").arg(r)
+                                               : QStringLiteral("Tea %1").arg(r),
+                                           QStringLiteral("%1.50").arg(r)});
+            grid->setContents({"#", "Name", "Qty"}, std::move(cells));
+            if (thenIdle)
+                QCoreApplication::processEvents(); // the program idle again
+        }
+        int lastRow() const { return grid->Rows() - 1; }
+        // Whether the row's cells are wholly within the list's view.
+        bool whollyShown(int row) const
+        {
+            const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), 1));
+            return cell.isValid() && grid->viewport()->rect().contains(cell);
+        }
+        // At the end of the scroll bar the last row is wholly in view, at the
+        // bottom of a full view: the row above the first one shown would not
+        // fit in the room left below the last.
+        bool lastRowEndsTheView() const
+        {
+            const int last = grid->model()->rowCount() - 1;
+            const int top = grid->rowAt(0);
+            const int below = grid->viewport()->height() - grid->rowViewportPosition(last) - grid->rowHeight(last);
+            return whollyShown(lastRow()) && (top == 0 || below < grid->rowHeight(top - 1));
+        }
+        // The rows that are at least partly in view.
+        QList<int> rowsInView() const
+        {
+            QList<int> rows;
+            for (int r = grid->rowAt(0); r >= 0 && r < grid->model()->rowCount()
+                                         && grid->rowViewportPosition(r) < grid->viewport()->height();
+                 ++r)
+                rows << r + grid->FixedRows();
+            return rows;
+        }
+    };
 
 private slots:
     void setContentsShape()
@@ -252,6 +319,136 @@ private slots:
         QCOMPARE(g.Row(), 4);
         QTest::keyClick(&g, Qt::Key_A);
         QCOMPARE(keys.at(2).at(1).toString(), QString("a"));
+    }
+
+    // A long list whose names take further lines: whatever brings rows into
+    // view shows them whole, and the row the user or the program moved to
+    // stands wholly in view.
+    void wholeTextRowsScrolledIntoView_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("shownRow"); // wholly in view after it; 0: none
+        QTest::newRow("scroll bar dragged to the end") << "bar end" << 2000;
+        QTest::newRow("scroll bar clicked a page down, five times") << "bar pages" << 0;
+        QTest::newRow("Ctrl+End") << "ctrl end" << 2000;
+        QTest::newRow("Page Down, five times") << "page down" << -1;
+        QTest::newRow("Down arrow past the bottom") << "down" << 41;
+        QTest::newRow("current row set by the program") << "set row" << 1500;
+        QTest::newRow("Ctrl+End, then Page Up") << "end, page up" << -1;
+    }
+    void wholeTextRowsScrolledIntoView()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, shownRow);
+        WholeList list;
+        list.fill(2000);
+        QCOMPARE(cutTextInView(list.d, "List"), QString());
+        list.grid->setFocus();
+        if (how == "bar end") {
+            list.d.scrollGrid("List", QAbstractSlider::SliderToMaximum);
+        } else if (how == "bar pages") {
+            for (int i = 0; i < 5; ++i)
+                list.d.scrollGrid("List", QAbstractSlider::SliderPageStepAdd);
+        } else if (how == "ctrl end") {
+            list.d.key("List", Qt::Key_End, Qt::ControlModifier);
+        } else if (how == "page down") {
+            for (int i = 0; i < 5; ++i)
+                list.d.key("List", Qt::Key_PageDown);
+        } else if (how == "down") {
+            for (int i = 0; i < 40; ++i)
+                list.d.key("List", Qt::Key_Down);
+        } else if (how == "set row") {
+            list.grid->setRow(1500);
+        } else if (how == "end, page up") {
+            list.d.key("List", Qt::Key_End, Qt::ControlModifier);
+            list.d.key("List", Qt::Key_PageUp);
+        }
+        QVERIFY(list.grid->rowAt(0) > 0); // it did scroll
+        QCOMPARE(cutTextInView(list.d, "List"), QString());
+        // The row moved to (-1: wherever the keys made current) is current
+        // and wholly in view.
+        if (shownRow != 0) {
+            if (shownRow > 0 && how != "bar end")
+                QCOMPARE(list.grid->Row(), shownRow);
+            const int row = shownRow > 0 ? shownRow : list.grid->Row();
+            QVERIFY2(list.whollyShown(row), qPrintable(QString("row %1 is not wholly in view").arg(row)));
+        }
+        if (shownRow == list.lastRow())
+            QVERIFY(list.lastRowEndsTheView());
+        // Back to the top by the scroll bar: the first rows are whole again.
+        list.d.scrollGrid("List", QAbstractSlider::SliderToMinimum);
+        QCOMPARE(list.rowsInView().value(0), 1);
+        QCOMPARE(cutTextInView(list.d, "List"), QString());
+    }
+
+    // A refill with fewer or more rows, a column made wider or narrower and
+    // the window made taller or shorter: the rows then in view are fitted
+    // again (each as tall as its texts need, no taller), and the end of the
+    // scroll bar shows the last row whole.
+    void wholeTextRowsRefitted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("refill with fewer rows") << "fewer";
+        QTest::newRow("refill with more rows") << "more";
+        QTest::newRow("refill, the last row made current at once") << "more, last";
+        QTest::newRow("refill, fitted, scrolled to the end at once") << "more, end";
+        QTest::newRow("name column wider") << "wider";
+        QTest::newRow("name column narrower") << "narrower";
+        QTest::newRow("window taller") << "taller";
+        QTest::newRow("window shorter") << "shorter";
+    }
+    void wholeTextRowsRefitted()
+    {
+        QFETCH(QString, change);
+        WholeList list;
+        list.fill(2000);
+        if (change == "fewer") {
+            list.fill(5);
+        } else if (change == "more") {
+            list.fill(3001);
+        } else if (change == "more, last") {
+            // As a window does after adding a line: no pause between.
+            list.fill(3001, false);
+            list.grid->setRow(list.lastRow());
+            QVERIFY(list.whollyShown(list.lastRow()));
+        } else if (change == "more, end") {
+            list.fill(3001, false);
+            WholeText::fitRows(*list.grid);
+            list.d.scrollGrid("List", QAbstractSlider::SliderToMaximum);
+            QVERIFY(list.lastRowEndsTheView());
+        } else {
+            list.grid->setRow(1000);
+            if (change == "wider" || change == "narrower") {
+                // As a window sets its widths: the rows fitted at once.
+                list.grid->setColWidth(1, change == "wider" ? 4500 : 600);
+                WholeText::fitRows(*list.grid);
+            } else {
+                list.window->resize(420, change == "taller" ? 700 : 150);
+                QCoreApplication::processEvents(); // laid out anew
+            }
+        }
+        // The rows in view: taller than plain where a name takes more lines.
+        const int plain = list.grid->verticalHeader()->defaultSectionSize();
+        const QList<int> inView = list.rowsInView();
+        for (int row : inView) {
+            const bool wraps = WholeText::cell(*list.grid, row, 1).lines.size() > 1;
+            QVERIFY2((list.grid->rowHeight(row - 1) > plain) == wraps,
+                     qPrintable(QString("row %1 is %2 pixels high").arg(row).arg(list.grid->rowHeight(row - 1))));
+        }
+        if (change == "wider")
+            QVERIFY(inView.size() > 12); // every name on one line
+
+        // The end of the scroll bar, before the list is painted again.
+        const int was = list.grid->verticalScrollBar()->value();
+        list.d.scrollGrid("List", QAbstractSlider::SliderToMaximum);
+        QVERIFY(list.lastRowEndsTheView());
+        QCOMPARE(cutTextInView(list.d, "List"), QString());
+        // Dragged back to where it was: the same rows, whole.
+        list.grid->verticalScrollBar()->setSliderPosition(was);
+        QCOMPARE(list.rowsInView(), inView);
+        QCOMPARE(cutTextInView(list.d, "List"), QString());
+        if (change == "fewer")
+            QCOMPARE(cutText(list.d, "List"), QString()); // the whole list
     }
 
     void comboClick()

@@ -1,16 +1,21 @@
 // Printing an invoice on both engines: the header from the sale invoice
 // window's boxes or from a row of the invoice log, the footer from the
 // invoice's row, the layout that the print setting chooses, and preview or
-// direct printing.
+// direct printing; and how the invoices and the sale report of an ordinary
+// day stand on paper.
 
 #include "InvoicePrint.h"
+#include "ModUserRight.h"
 #include "Module1.h"
 #include "PrintSettings.h"
 #include "ReportPreview.h"
 #include "TestSupport.h"
+#include "frmCashSale.h"
 #include "rptInvL.h"
 #include "rptInvT.h"
+#include "rptcashSale.h"
 
+#include <QDateEdit>
 #include <QRegularExpression>
 
 #include <QtTest>
@@ -55,16 +60,15 @@ const InvoiceHeaderTexts LogRow{"Table 3", "Dine In", Day, "07:42:05 pm", "Eveni
 // The largest amount the data holds.
 const QString Max = "99999999999.9999";
 
-// With TABREL_REPORT_SHOTS naming a folder, keeps a printed job's PDF there
+// With TABREL_REPORT_SHOTS naming a folder, keeps a report as a PDF there
 // for a person to look at.
-void saveShot(const RecordingPrinter::Job &job, QString name)
+void saveShot(const ReportLayout &report, QString name)
 {
     const QString folder = qEnvironmentVariable("TABREL_REPORT_SHOTS");
     if (folder.isEmpty())
         return;
     name.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
-    QFile::remove(folder + "/" + name + ".pdf");
-    QFile::copy(job.pdf, folder + "/" + name + ".pdf");
+    ReportRenderer(report).writePdf(folder + "/" + name + ".pdf");
 }
 
 } // namespace
@@ -342,7 +346,8 @@ private slots:
         PrintInvoice(no, header);
         QCOMPARE(printer.jobs.size(), 1);
         const std::vector<DrawnItem> &drawn = printer.jobs[0].drawn;
-        saveShot(printer.jobs[0], QString("invoice-%1-%2").arg(laser ? "laser" : "thermal", QTest::currentDataTag()));
+        saveShot(laser ? rptInvL() : rptInvT(),
+                 QString("invoice-%1-%2").arg(laser ? "laser" : "thermal", QTest::currentDataTag()));
 
         const QStringList faults = reportTextFaults(drawn);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -374,6 +379,88 @@ private slots:
         }
         QVERIFY(tableValue && typeValue);
         QVERIFY(typeValue->rect.top() > tableValue->rect.bottom());
+    }
+
+    // An ordinary day prints as the layouts say: every text at the size its
+    // layout gives it and within its box, also a date whose box stands
+    // closer to the next one than texts that need more room keep apart; the
+    // column heads inside their rounded boxes, clear of the lines by the gap
+    // between two texts; nothing cut, nothing overlapping.
+    void ordinaryDay_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("laser invoice") << "rptInvL";
+        QTest::newRow("thermal invoice") << "rptInvT";
+        QTest::newRow("sale report") << "rptcashSale";
+    }
+    void ordinaryDay()
+    {
+        QFETCH(QString, report);
+        FreshDatabase db;
+        Conn.exec("INSERT INTO Orders (OrdID, OrderType, STS, STSValue, Disc) VALUES (?,?,?,?,?)",
+                  {1, "Dine In", true, 15, 0});
+        Conn.exec("INSERT INTO Tables (TNO, Tablename, Location) VALUES (?,?,?)", {3, "Table 3", "Hall"});
+        Conn.exec("INSERT INTO Waiters (WID, WaiterName, ContactNo) VALUES (?,?,?)", {1, "Ali Raza", "0300"});
+        Conn.exec("INSERT INTO Shifts (SIT, ShiftName, Ftime, ToTime) VALUES (?,?,?,?)", {2, "Evening", "16", "24"});
+        // Dates as wide as their box (its end 33 twips before the time's)
+        // and a narrow one.
+        const QList<QDate> days{QDate(2026, 6, 1), QDate(2026, 11, 30), Day};
+        for (int no = 1; no <= days.size(); ++no) {
+            addInvoice(no, "1234.5", "185.18", "100", "20");
+            Conn.exec("UPDATE InvM SET Dat=?, InvTime=?, Rec=? WHERE InvNo=?",
+                      {days[no - 1], QTime(15, 30, 21), Decimal::fromString("1499.68"), no});
+        }
+        addInvoiceLine(3, 1, "Chicken Karahi Half", 1, "950", "950");
+        addInvoiceLine(3, 2, "Mint Raita", 2, "60", "120");
+        addInvoiceLine(3, 3, "Tea", 4, "41.125", "164.5");
+
+        std::vector<DrawnItem> drawn;
+        if (report == "rptcashSale") {
+            CurRights = UserRightsTable();
+            CurRights.Sect2Acc1 = true;
+            WindowDriver win(frmCashSale::Open());
+            win.c<QDateEdit>("Dt1")->setDate(days.first());
+            win.click("WB2");
+            drawn = drawnItems(rptcashSale());
+            delete win.w;
+            ReportPreview::hideFor(rptcashSale());
+            QStringList dates;
+            for (const QStringList &row : detailTexts(drawn))
+                dates << row[1];
+            QCOMPARE(dates, (QStringList{"1 Jun 2026", "30 Nov 2026", "14 Dec 2026"}));
+        } else {
+            RecordingPrinter printer;
+            PrintSettings::setLaser(report == "rptInvL");
+            PrintInvoice(3, LogRow);
+            drawn = printer.jobs.last().drawn;
+            QCOMPARE(detailTexts(drawn).size(), 3);
+        }
+        const ReportLayout &layout = report == "rptInvL" ? rptInvL() : report == "rptInvT" ? rptInvT() : rptcashSale();
+        saveShot(layout, "ordinary-" + report);
+
+        for (const DrawnItem &d : drawn) {
+            if (d.text.isEmpty())
+                continue;
+            const ReportItem &item = layout.item(d.name);
+            const double size = item.hasFont ? item.font.size : layout.defaultFont().size;
+            const QString what = QString("%1 '%2' at %3 pt in %4..%5")
+                                     .arg(d.name, d.text)
+                                     .arg(d.pointSize)
+                                     .arg(d.rect.left())
+                                     .arg(d.rect.right() + 1);
+            QVERIFY2(d.pointSize == size, qPrintable(what));
+            QVERIFY2(d.rect.left() >= item.rect.left && d.rect.right() < item.rect.left + item.rect.width,
+                     qPrintable(what));
+        }
+        QStringList faults = reportTextFaults(drawn);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        std::vector<DrawnItem> heads;
+        for (const DrawnItem &d : drawn)
+            if (d.section == SectionKind::PageHeader)
+                heads.push_back(d);
+        QVERIFY(heads.size() > 3);
+        faults = reportTextFaults(heads, ReportRenderer::TextGap);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // The invoice number on either layout prints as Code 128 bars of its
@@ -444,7 +531,7 @@ private slots:
         PrintSettings::setLaser(false);
         PrintInvoice(11, LogRow);
         const RecordingPrinter::Job &job = printer.jobs.last();
-        saveShot(job, QString("thermal-%1-lines").arg(lines));
+        saveShot(rptInvT(), QString("thermal-%1-lines").arg(lines));
         QCOMPARE(job.pages, pages);
         const QList<double> lengths = pdfPageLengths(job.pdf);
         QCOMPARE(lengths.size(), pages);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QApplication>
@@ -415,6 +416,11 @@ void WindowDriver::clickRow(const QString &name, int row, int col)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+void WindowDriver::scrollGrid(const QString &name, QAbstractSlider::SliderAction action)
+{
+    c<FlexGrid>(name)->verticalScrollBar()->triggerAction(action);
+}
+
 void WindowDriver::dblClickRow(const QString &name, int row, int col)
 {
     auto *g = c<FlexGrid>(name);
@@ -692,16 +698,23 @@ bool inked(const QImage &shot, const QRect &box)
     return marks >= 4;
 }
 
-} // namespace
-
-QString cutText(const WindowDriver &d, const QString &name)
+// The first text of the rows now in view (and of the heading) that the grid
+// does not show whole, as cutTextInView says.
+QString shownCut(FlexGrid *g)
 {
-    const auto *g = d.c<FlexGrid>(name);
     const bool whole = WholeText::installed(*g);
     // What the grid draws: each text that is shown leaves its mark.
-    const QImage shot = const_cast<FlexGrid *>(g)->grab().toImage();
+    const QImage shot = g->grab().toImage();
     const QHeaderView *heading = g->horizontalHeader();
+    const int viewHeight = g->viewport()->height();
     for (int row = 0; row < g->Rows(); ++row) {
+        if (row >= g->FixedRows()) {
+            const int top = g->rowViewportPosition(row - g->FixedRows());
+            if (top + g->rowHeight(row - g->FixedRows()) <= 0)
+                continue;
+            if (top >= viewHeight)
+                break;
+        }
         for (int col = 0; col < g->Cols(); ++col) {
             if (g->isColumnHidden(col) || (row < g->FixedRows() && g->horizontalHeader()->isHidden()))
                 continue;
@@ -750,6 +763,41 @@ QString cutText(const WindowDriver &d, const QString &name)
     return {};
 }
 
+} // namespace
+
+QString cutTextInView(const WindowDriver &d, const QString &name)
+{
+    return shownCut(d.c<FlexGrid>(name));
+}
+
+QString cutText(const WindowDriver &d, const QString &name)
+{
+    auto *g = d.c<FlexGrid>(name);
+    QScrollBar *bar = g->verticalScrollBar();
+    const int was = bar->value();
+    bar->setValue(bar->minimum());
+    QString fault;
+    for (;;) {
+        fault = shownCut(g);
+        if (!fault.isEmpty() || bar->value() >= bar->maximum())
+            break;
+        // The next page starts with the first row not wholly in view.
+        const int top = g->rowAt(0);
+        int next = g->rowAt(g->viewport()->height() - 1);
+        if (next < 0 || g->rowViewportPosition(next) + g->rowHeight(next) <= g->viewport()->height())
+            next = next < 0 ? g->model()->rowCount() : next + 1;
+        next = std::max(next, top + 1);
+        const int before = bar->value();
+        bar->setValue(g->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                          ? next
+                          : g->verticalHeader()->sectionPosition(std::min(next, g->model()->rowCount() - 1)));
+        if (bar->value() <= before)
+            break;
+    }
+    bar->setValue(was);
+    return fault;
+}
+
 std::shared_ptr<bool> onNextModal(std::function<void(QWidget *)> act, int timeoutMs)
 {
     auto seen = std::make_shared<bool>(false);
@@ -793,37 +841,85 @@ QStringList reportTextFaults(const std::vector<DrawnItem> &drawn, int gap)
             .arg(d.row >= 0 ? QStringLiteral(", row %1").arg(d.row + 1) : QString())
             .arg(d.text.left(40));
     };
-    std::vector<const DrawnItem *> texts;
+    // Where a text's lines stand: across, its widest line as its alignment
+    // places it in its box; down, its lines at the top or in the middle of
+    // its box.
+    struct Ink {
+        const DrawnItem *item;
+        QRectF rect;
+    };
+    std::vector<Ink> texts;
+    // The ink of rules and of boxes' outlines, with the item they belong to.
+    std::vector<Ink> rules;
     for (const DrawnItem &d : drawn) {
+        if ((d.kind == ItemKind::Line || d.kind == ItemKind::RoundedBox) && d.pen > 0) {
+            const QRectF r(d.rect);
+            const qreal half = d.pen / 2.0;
+            auto across = [&](qreal y, qreal x0, qreal x1) {
+                rules.push_back({&d, QRectF(qMin(x0, x1), y - half, qAbs(x1 - x0), d.pen)});
+            };
+            auto upright = [&](qreal x, qreal y0, qreal y1) {
+                rules.push_back({&d, QRectF(x - half, qMin(y0, y1), d.pen, qAbs(y1 - y0))});
+            };
+            if (d.kind == ItemKind::RoundedBox) {
+                across(r.top(), r.left(), r.left() + r.width());
+                across(r.top() + r.height(), r.left(), r.left() + r.width());
+                upright(r.left(), r.top(), r.top() + r.height());
+                upright(r.left() + r.width(), r.top(), r.top() + r.height());
+            } else if (r.height() == 0) {
+                across(r.top(), r.left(), r.left() + r.width());
+            } else if (r.width() == 0) {
+                upright(r.left(), r.top(), r.top() + r.height());
+            }
+        }
         if (d.text.isEmpty())
             continue;
-        texts.push_back(&d);
         QString joined = d.lines.join(QString());
         if (joined.remove(u' ') != QString(d.text).remove(u' '))
             faults << where(d) + QStringLiteral(": drawn as '%1'").arg(d.lines.join(u'|'));
         const bool bars = d.family == QLatin1String("Code 128");
         const QFontMetricsF fm(d.font);
+        qreal widest = 0;
         for (const QString &line : d.lines) {
             const qreal wide = bars ? Code128Width(line, d.font.pixelSize()) : fm.horizontalAdvance(line);
+            widest = qMax(widest, wide);
             if (wide > d.rect.width())
                 faults << where(d) + QStringLiteral(": '%1' needs %2 twips in a box of %3")
                                          .arg(line)
                                          .arg(wide)
                                          .arg(d.rect.width());
         }
-        if (!bars && d.lines.size() * fm.height() > d.rect.height() + 1)
+        const qreal high = bars ? d.rect.height() : d.lines.size() * fm.height();
+        if (high > d.rect.height() + 1)
             faults << where(d)
                           + QStringLiteral(": %1 lines in a box %2 twips high").arg(d.lines.size()).arg(d.rect.height());
+        const QRectF box(d.rect);
+        qreal left = box.left();
+        if (d.align == Align::Right)
+            left = box.left() + box.width() - widest;
+        else if (d.align == Align::Center)
+            left = box.left() + (box.width() - widest) / 2;
+        const qreal top = d.middle ? box.top() + qMax<qreal>(0, (box.height() - high) / 2) : box.top();
+        texts.push_back({&d, QRectF(left, top, widest, qMin(high, box.height()))});
     }
-    for (size_t a = 0; a < texts.size(); ++a)
+    auto apart = [](const DrawnItem &i, const DrawnItem &j) {
+        return i.page != j.page || i.section != j.section || i.row != j.row;
+    };
+    for (size_t a = 0; a < texts.size(); ++a) {
+        const Ink &i = texts[a];
         for (size_t b = a + 1; b < texts.size(); ++b) {
-            const DrawnItem &i = *texts[a], &j = *texts[b];
-            if (i.page != j.page || i.section != j.section || i.row != j.row)
-                continue;
-            if (i.rect.adjusted(-gap / 2, 0, gap / 2, 0).intersects(j.rect.adjusted(-gap / 2, 0, gap / 2, 0))
-                && i.rect.top() < j.rect.bottom() && j.rect.top() < i.rect.bottom())
-                faults << where(i) + QStringLiteral(" and ") + where(j) + QStringLiteral(": no gap between them");
+            const Ink &j = texts[b];
+            if (!apart(*i.item, *j.item)
+                && i.rect.adjusted(-gap / 2.0, 0, gap / 2.0, 0).intersects(j.rect.adjusted(-gap / 2.0, 0, gap / 2.0, 0)))
+                faults << where(*i.item) + QStringLiteral(" and ") + where(*j.item)
+                              + QStringLiteral(": no gap between them");
         }
+        for (const Ink &rule : rules)
+            if (!apart(*i.item, *rule.item) && i.rect.adjusted(-gap, 0, gap, 0).intersects(rule.rect))
+                faults << where(*i.item) + QStringLiteral(" and %1: on its line or closer than %2 twips")
+                                               .arg(rule.item->name)
+                                               .arg(gap);
+    }
     return faults;
 }
 
@@ -909,6 +1005,141 @@ QList<double> pdfPageLengths(const QString &pdfFile)
         lengths << m.captured(4).toDouble() - m.captured(2).toDouble();
     }
     return lengths;
+}
+
+} // namespace TestSupport
+
+// ----------------------------------------------------- names on labels --
+#include "NameLabel.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryFile>
+
+namespace TestSupport {
+
+namespace {
+
+struct LabelLook {
+    QFont font;
+    QStringList lines;
+    QRect room;    // where the label sets its text
+    QRect visible; // the part of the room that is seen
+};
+
+LabelLook labelLook(const QLabel &l)
+{
+    LabelLook look{l.font(), {}, l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin()), {}};
+    if (const auto *name = qobject_cast<const NameLabel *>(&l))
+        look.room = name->room();
+    // Seen: within the parents that clip it, and within the screen.
+    look.visible = look.room.intersected(l.visibleRegion().boundingRect());
+    if (const QScreen *screen = l.screen())
+        look.visible = look.visible.intersected(
+            QRect(l.mapFromGlobal(screen->geometry().topLeft()), screen->geometry().size()));
+    if (const auto *name = qobject_cast<const NameLabel *>(&l)) {
+        const WholeText::Fit f = name->shown();
+        look.font = f.font;
+        look.lines = f.lines;
+        return look;
+    }
+    // A plain label draws its text on one line where its alignment puts it;
+    // what lies outside its room is not seen.
+    const QString text = l.text();
+    if (text.isEmpty())
+        return look;
+    const QFontMetricsF fm(l.font());
+    const qreal width = fm.horizontalAdvance(text);
+    const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+    qreal x = look.room.left();
+    if (align & Qt::AlignRight)
+        x = look.room.right() + 1 - width;
+    else if (align & Qt::AlignHCenter)
+        x = look.room.left() + (look.room.width() - width) / 2;
+    QString seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qreal from = x + fm.horizontalAdvance(text.left(i));
+        const qreal to = x + fm.horizontalAdvance(text.left(i + 1));
+        if (from >= look.visible.left() - 0.5 && to <= look.visible.right() + 1.5)
+            seen += text[i];
+    }
+    look.lines = QStringList{seen};
+    return look;
+}
+
+} // namespace
+
+void useOffscreenScreen(QSize size)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    // The platform reads its screens from a file when it starts.
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/tabrel-screen-XXXXXX.json"));
+    if (!config.open())
+        qFatal("cannot write the offscreen screen's settings");
+    config.write(QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .toUtf8());
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
+QStringList shownLines(const WindowDriver &d, const QString &label)
+{
+    return labelLook(*d.c<QLabel>(label)).lines;
+}
+
+QString cutName(const WindowDriver &d, const QString &label)
+{
+    const auto *l = d.c<QLabel>(label);
+    const QString text = l->text();
+    const LabelLook look = labelLook(*l);
+    const QString where = QStringLiteral("%1 '%2': ").arg(label, text);
+    QString shown = look.lines.join(QString());
+    shown.remove(u' ');
+    const QString whole = QString(text).remove(u' ');
+    const bool beginning = shown.size() > 1 && shown.endsWith(u'…') && whole.startsWith(shown.chopped(1));
+    if (shown != whole && !beginning)
+        return where + QStringLiteral("shown as '%1'").arg(look.lines.join(u'|'));
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics fm(look.font);
+    for (const QString &line : look.lines)
+        if (fm.horizontalAdvance(line) > look.room.width())
+            return where + QStringLiteral("'%1' is %2 pixels wide in a room of %3")
+                               .arg(line)
+                               .arg(fm.horizontalAdvance(line))
+                               .arg(look.room.width());
+    const int height = WholeText::linesHeight({look.font, look.lines});
+    if (height > look.room.height())
+        return where + QStringLiteral("%1 lines need %2 pixels in a room of %3")
+                           .arg(look.lines.size())
+                           .arg(height)
+                           .arg(look.room.height());
+    if (QFontInfo(look.font).pointSizeF() < 6.0 - 1e-9)
+        return where + QStringLiteral("drawn at %1 points").arg(QFontInfo(look.font).pointSizeF());
+    // Each line where the label's alignment puts it, within what is seen.
+    const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    for (const QString &line : look.lines) {
+        const int width = fm.horizontalAdvance(line);
+        int x = look.room.left();
+        if (align & Qt::AlignRight)
+            x = look.room.right() + 1 - width;
+        else if (align & Qt::AlignHCenter)
+            x = look.room.left() + (look.room.width() - width) / 2;
+        if (x < look.visible.left() || x + width > look.visible.right() + 1)
+            return where + QStringLiteral("'%1' is drawn from x %2 to %3, where %4 to %5 is seen")
+                               .arg(line)
+                               .arg(x)
+                               .arg(x + width)
+                               .arg(look.visible.left())
+                               .arg(look.visible.right() + 1);
+    }
+    if (!inked(const_cast<QLabel *>(l)->grab().toImage(), look.room))
+        return where + QStringLiteral("nothing is drawn");
+    return {};
 }
 
 } // namespace TestSupport

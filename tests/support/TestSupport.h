@@ -16,6 +16,7 @@
 #include "frmMD.h"
 #include "frmMain.h"
 
+#include <QAbstractSlider>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -254,6 +255,9 @@ public:
     QStringList gridRow(const QString &name, int row) const; // every column's text
     void clickRow(const QString &name, int row, int col = 1);
     void dblClickRow(const QString &name, int row, int col = 1);
+    // Moves the grid's scroll bar as a click or drag on it does (a page
+    // down: SliderPageStepAdd; to the end: SliderToMaximum).
+    void scrollGrid(const QString &name, QAbstractSlider::SliderAction action);
 
     // A list box's or combo box's item texts.
     QStringList items(const QString &name) const;
@@ -341,8 +345,12 @@ namespace TestSupport {
 // The first cell or heading of a shown column of the grid whose text the
 // grid does not show whole, as "row 2, column 5 'Window 12': ..."; empty when
 // every text is whole: each of its lines within the column's width, the lines
-// within the row's height, no character left out, at 6 points or more.
+// within the row's height, no character left out, at 6 points or more, and
+// drawn. The list is read as a person reads it, a page at a time from the
+// top down by its scroll bar; the grid is left scrolled where it was.
 QString cutText(const WindowDriver &d, const QString &grid);
+// The same for the heading and the rows in view now, as they are.
+QString cutTextInView(const WindowDriver &d, const QString &grid);
 
 // Acts on the next modal window that opens (a dialog run with exec()): arm it
 // before the step that opens the window, which returns once `act` has closed
@@ -359,9 +367,11 @@ namespace TestSupport {
 // What keeps the texts that a report drew from being whole and apart, one
 // fault a line: a text whose lines do not add up to it (blanks aside), a line
 // wider than the box it was drawn in (measured with the font drawn with; bars
-// by the barcode face's own measure), lines taller than their box, and two
-// texts of one band (a page's section, or one detail row) that overlap or
-// stand closer than `gap` twips side by side. Empty when every text is whole.
+// by the barcode face's own measure), lines taller than their box, two texts
+// of one band (a page's section, or one detail row) whose lines overlap or
+// stand closer than `gap` twips side by side, and a text of a band whose
+// lines a rule or a rounded box's outline crosses or passes closer than `gap`
+// twips beside (from the ink). Empty when every text is whole.
 QStringList reportTextFaults(const std::vector<DrawnItem> &drawn, int gap = 30);
 
 // The characters whose Code 128 bars stand in the row `y` of `image`, from
@@ -371,5 +381,29 @@ QString readCode128(const QImage &image, int y, int x0, int x1);
 
 // The lengths of a PDF file's pages, in points, in page order.
 QList<double> pdfPageLengths(const QString &pdfFile);
+
+} // namespace TestSupport
+
+// ----------------------------------------------------- names on labels --
+#include <QSize>
+
+namespace TestSupport {
+
+// The lines a label shows, as a person reads them: a NameLabel's lines as it
+// sets them; a plain label's one line as far as it is seen (the characters
+// wholly inside its room, where its alignment places the text, and on screen).
+QStringList shownLines(const WindowDriver &d, const QString &label);
+
+// What keeps a label from showing its text whole or as its beginning ending
+// in "…": a piece from the middle, a line wider than the label's room, lines
+// taller than it, a size under 6 points, a line partly off its window or the
+// screen, nothing drawn. Empty when it shows whole or its beginning.
+QString cutName(const WindowDriver &d, const QString &label);
+
+// Gives the offscreen platform (the tests' own; its screen is 800 x 600
+// unless told) a screen of `size`, for tests of windows laid out for the
+// café's screen. Call it before the application object is made, from a
+// function that Q_CONSTRUCTOR_FUNCTION runs.
+void useOffscreenScreen(QSize size);
 
 } // namespace TestSupport
