@@ -268,11 +268,12 @@ private slots:
         const QString none = "0.00 0.00 0.00 0.00 0.00|";
         const QString tea = "100.00 16.00 116.00 0.00 116.00|";
         const QString one = "1|2|2|1|100|16|0|0|0|True|False";
-        QTest::newRow("Tab out of the order box after Save") << QStringList{
-            "table 3 => " + none + "GARDEN SIDE => -",
-            "qt A => " + none + "GARDEN SIDE => -",
-            "waiter 1 => " + none + "GARDEN SIDE => -",
-            "item T1 1 => " + tea + "GARDEN SIDE => -",
+        // A new dine-in tea at table 3 ("Garden Side") under the QT number.
+        const auto teaAtThree = [&](const QString &qt) {
+            return QStringList{"table 3 => " + none + "GARDEN SIDE => -", "qt " + qt + " => " + none + "GARDEN SIDE => -",
+                               "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -"};
+        };
+        QTest::newRow("Tab out of the order box after Save") << teaAtThree("A") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "type-order 2 => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
@@ -280,18 +281,14 @@ private slots:
             "save => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|0|True|False",
             "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False",
             "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2"};
-        QTest::newRow("the shift changed after Save") << QStringList{
-            "table 3 => " + none + "GARDEN SIDE => -", "qt B => " + none + "GARDEN SIDE => -",
-            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+        QTest::newRow("the shift changed after Save") << teaAtThree("B") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "shift 2 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "print => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => Print",
             "paid => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
             "save => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|0|True|False",
             "paid => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|116|False|False"};
-        QTest::newRow("persons changed after Save, Save, Paid") << QStringList{
-            "table 3 => " + none + "GARDEN SIDE => -", "qt C => " + none + "GARDEN SIDE => -",
-            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+        QTest::newRow("persons changed after Save, Save, Paid") << teaAtThree("C") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "persons 4 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "paid => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
@@ -342,17 +339,13 @@ private slots:
             "persons 3 => " + tea + "GARDEN => " + one,
             "save => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False",
             "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1"};
-        QTest::newRow("a service charge beyond what an amount holds") << QStringList{
-            "table 3 => " + none + "GARDEN SIDE => -", "qt K => " + none + "GARDEN SIDE => -",
-            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+        QTest::newRow("a service charge beyond what an amount holds") << teaAtThree("K") + QStringList{
             "charge 99999999999 => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE => - => Error",
             "save => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
             " => 1|3|0|1|100|16|9999999999|0|0|True|False",
             "paid => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
             " => 1|3|0|1|100|16|9999999999|0|10000000115|False|False"};
-        QTest::newRow("a discount below what an amount holds") << QStringList{
-            "table 3 => " + none + "GARDEN SIDE => -", "qt M => " + none + "GARDEN SIDE => -",
-            "waiter 1 => " + none + "GARDEN SIDE => -", "item T1 1 => " + tea + "GARDEN SIDE => -",
+        QTest::newRow("a discount below what an amount holds") << teaAtThree("M") + QStringList{
             "discount -99999999999 => 100.00 16.00 116.00 -9999999999 10000000115.00|GARDEN SIDE => - => Error",
             "save => 100.00 16.00 116.00 -9999999999 10000000115.00|GARDEN SIDE"
             " => 1|3|0|1|100|16|0|-9999999999|0|True|False",
