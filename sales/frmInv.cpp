@@ -56,6 +56,9 @@ const QColor HeldGreen(192, 255, 192);
 constexpr int TwipsPerPixel = 15;
 int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 
+// The property of a name caption that holds the key it names.
+const char *const NamedKey = "namedKey";
+
 const QString TableBookedText = QStringLiteral("The selected table is already booked. Try another table please.");
 const QString QtNoUsedText = QStringLiteral("The inserted QTNo is already used. Try another Number please.");
 
@@ -672,6 +675,8 @@ void frmInv::BuildControls()
     for (QLineEdit *b : {Text9, Text5, Text8, txtQty})
         AcceptDigitsOnly(b);
 
+    connect(Text3, &QLineEdit::textChanged, this, [this] { act([this] { KeyChanged(Text3, LblTB); }); });
+    connect(Text2, &QLineEdit::textChanged, this, [this] { act([this] { KeyChanged(Text2, LblWN); }); });
     connect(Text4, &QLineEdit::textChanged, this, [this] { act([this] { Text4_Change(); }); });
     connect(Text5, &QLineEdit::textChanged, this, [this] { act([this] { Text5_Change(); }); });
     connect(Text8, &QLineEdit::textChanged, this, [this] { act([this] { Text8_Change(); }); });
@@ -980,6 +985,7 @@ void frmInv::WB1_Click()
     }
     CurInvNo = done.invNo;
     m_state.remember(done.row);
+    NameStoredKeys();
     Text1->setText(QString::number(CurInvNo));
     WB1->setEnabled(false);
     txtCode->setEnabled(false);
@@ -1096,9 +1102,9 @@ void frmInv::editInvoice(int InvNo)
     CurInvNo = InvNo;
     Text1->setText(QString::number(CurInvNo));
     Text2->setText(stored->waiter.toText());
-    LblWN->setText(stored->waiterName.toText());
+    ShowName(LblWN, stored->row.values.waiter, stored->waiterName.toText());
     Text3->setText(stored->table.toText());
-    LblTB->setText(stored->tableName.toText());
+    ShowName(LblTB, stored->row.values.table, stored->tableName.toText());
     Text9->setText(stored->orderType.toText());
     LblOrd->setText(stored->orderTypeName.toText());
     Combo4->setText(stored->shift.toText() + QStringLiteral("    ") + stored->shiftName.toText());
@@ -1135,6 +1141,38 @@ void frmInv::MarkChanged()
 {
     if (MSD->Rows() > 1)
         WB1->setEnabled(true);
+}
+
+void frmInv::ShowName(QLabel *caption, int key, const QString &name)
+{
+    caption->setText(name);
+    caption->setProperty(NamedKey, key);
+}
+
+void frmInv::KeyChanged(QLineEdit *box, QLabel *caption)
+{
+    // A caption names the key it was shown for, never another one.
+    if (!caption->text().isEmpty() && caption->property(NamedKey) != QVariant(BoxKey(box->text())))
+        caption->clear();
+    ShowSaveState();
+}
+
+void frmInv::NameStoredKeys()
+{
+    // Table 0 is no table: named only for a take-away order, as its lookup
+    // names it.
+    const InvoiceValues &v = m_state.stored()->values;
+    if (LblTB->text().isEmpty() && (v.table != 0 || v.orderType == 2))
+        ShowName(LblTB, v.table,
+                 v.table == 0 ? QStringLiteral("Take Away")
+                              : LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"),
+                                            QStringLiteral("TNO=?"), {v.table})
+                                    .toText()
+                                    .toUpper());
+    if (LblWN->text().isEmpty())
+        ShowName(LblWN, v.waiter,
+                 LookupValue(QStringLiteral("Waiters"), QStringLiteral("WaiterName"), QStringLiteral("WID=?"), {v.waiter})
+                     .toText());
 }
 
 InvoiceValues frmInv::ShownInvoice() const
@@ -1216,7 +1254,7 @@ void frmInv::Text9_Enter()
     const int orderType = BoxKey(Text9->text());
     if (orderType == 2) {
         Text3->setText(QStringLiteral("0"));
-        LblTB->setText(QStringLiteral("Take Away"));
+        ShowName(LblTB, 0, QStringLiteral("Take Away"));
         Text4->setFocus();
     } else {
         Text3->setFocus();
@@ -1280,7 +1318,7 @@ void frmInv::TakeLookup(const std::vector<std::pair<int, QString>> &rows, QLineE
 {
     if (rows.size() == 1) {
         box->setText(QString::number(rows[0].first));
-        name->setText(capitals ? rows[0].second.toUpper() : rows[0].second);
+        ShowName(name, rows[0].first, capitals ? rows[0].second.toUpper() : rows[0].second);
         next->setFocus();
     } else if (rows.empty()) {
         // Nothing found: the table's caption must not go on naming the
@@ -1323,7 +1361,7 @@ void frmInv::List1_Enter()
         QLabel *name = PickMode == 2 ? LblWN : LblTB;
         if (box) {
             box->setText(QString::number(key));
-            name->setText(entry.mid(box->text().size()).trimmed().toUpper());
+            ShowName(name, key, entry.mid(box->text().size()).trimmed().toUpper());
             (PickMode == 2 ? static_cast<QWidget *>(Text5) : Text4)->setFocus();
         }
     }
@@ -1768,10 +1806,7 @@ void frmInv::WB2_Click()
         m_state.movedTo(*table);
         if (boxFollows) {
             Text3->setText(QString::number(*table));
-            LblTB->setText(LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"), QStringLiteral("TNO=?"),
-                                       {*table})
-                               .toText()
-                               .toUpper());
+            NameStoredKeys();
         }
     }
     LoadTableLists();

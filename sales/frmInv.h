@@ -118,6 +118,12 @@ private:
                     QWidget *next, int mode);
     void ShowPickList(QLineEdit *under, int mode, const std::vector<std::pair<int, QString>> &rows);
     void SetHeaderColour(QLineEdit *box, const QColor &colour);
+    // The name captions under the table and waiter boxes: each names the key
+    // it was shown for; a box changed to another key empties its caption
+    // until a lookup names it, and Save names the keys it stored.
+    void ShowName(QLabel *caption, int key, const QString &name);
+    void KeyChanged(QLineEdit *box, QLabel *caption);
+    void NameStoredKeys();
 
     // -- lines
     void txtCode_Enter();

@@ -73,6 +73,8 @@ QStringList step(Window &w, const QString &action)
         w.focus("Text4");
     } else if (verb == "table")
         w.table(a[1]);
+    else if (verb == "type-table") // typed without Enter
+        w.type("Text3", a[1]);
     else if (verb == "qt")
         w.qt(a[1]);
     else if (verb == "waiter")
@@ -280,7 +282,7 @@ private slots:
             "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => Print",
             "save => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|0|True|False",
             "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False",
-            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2"};
+            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2 at GARDEN SIDE as TAKE AWAY"};
         QTest::newRow("the shift changed after Save") << teaAtThree("B") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "shift 2 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
@@ -288,6 +290,12 @@ private slots:
             "paid => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => NOT Saved",
             "save => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|0|True|False",
             "paid => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|116|False|False"};
+        QTest::newRow("a table typed without Enter after Save") << teaAtThree("T") + QStringList{
+            "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "type-table 1 => " + tea + " => 1|3|0|1|100|16|0|0|0|True|False",
+            "print => " + tea + " => 1|3|0|1|100|16|0|0|0|True|False => Print",
+            "save => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False",
+            "print => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False => printed 2 at WINDOW as DINE IN"};
         QTest::newRow("persons changed after Save, Save, Paid") << teaAtThree("C") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "persons 4 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
@@ -326,7 +334,7 @@ private slots:
             "print => 100.00 17.00 117.00 0.00 117.00|Garden => " + one + " => Print",
             "save => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|0|True|False",
             "paid => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False",
-            "print => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False => printed 1"};
+            "print => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False => printed 1 at GARDEN as DINE IN"};
         QTest::newRow("a paid invoice reopened and changed is open again") << QStringList{
             "other-pay 1 => " + none + " => -",
             "reopen 1 => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False",
@@ -338,7 +346,7 @@ private slots:
             "table 2 => " + tea + "GARDEN => " + one,
             "persons 3 => " + tea + "GARDEN => " + one,
             "save => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False",
-            "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1"};
+            "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1 at GARDEN as DINE IN"};
         QTest::newRow("a service charge beyond what an amount holds") << teaAtThree("K") + QStringList{
             "charge 99999999999 => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE => - => Error",
             "save => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
@@ -367,7 +375,9 @@ private slots:
         addLine(1, 1, "T1", "TEA", 1, 100);
         QStringList printed;
         const frmInv::PrintRoute previous =
-            frmInv::setPrintRoute([&](int n, const InvoiceHeaderTexts &) { printed << QString("printed %1").arg(n); });
+            frmInv::setPrintRoute([&](int n, const InvoiceHeaderTexts &h) {
+                printed << QString("printed %1 at %2 as %3").arg(n).arg(h.table, h.orderType);
+            });
         const std::shared_ptr<void> restore(nullptr, [&](void *) { frmInv::setPrintRoute(previous); });
         Workstation2 other(cafe);
         Window win;
