@@ -890,37 +890,67 @@ private slots:
                  QStringList{earlierOnScreen ? "3|5|True" : "1|5|True"});
     }
 
-    // Another workstation pays the source table's order and holds its
-    // transaction open while this one swaps: the swap waits for the payment
-    // and then moves both orders as it finds them or neither. Here the paid
-    // order has left the source table, so nothing moves, the target's guests
-    // stay where they are, and the window says so.
-    void aSwapRacingAPaymentMovesBothOrNeither()
+    // Another workstation's write held open while this one acts: the act
+    // waits for it and then sees it. A payment of the source table's order
+    // during a swap: the swap moves both orders as it finds them or neither;
+    // here the paid order has left the source table, so nothing moves, the
+    // target's guests stay, and the window says so. A cancellation or a
+    // payment during the save of a reopened invoice: nothing is saved over
+    // it.
+    void anActRacingAWriteHeldOpen_data()
     {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QStringList>("stored"); // InvNo|TNO|Persons|Rec|Locked|Cancelled
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a swap, a payment")
+            << "swap" << "UPDATE InvM SET Rec=116, Locked=? WHERE InvNo=1"
+            << QStringList{"1|1|2|116|False|False", "2|2|2|0|True|False"} << "Swap";
+        QTest::newRow("a save, a cancellation")
+            << "save" << "UPDATE InvM SET Cancelled=?, Locked=? WHERE InvNo=1"
+            << QStringList{"1|1|2|0|False|True", "2|2|2|0|True|False"} << "Save";
+        QTest::newRow("a save, a payment")
+            << "save" << "UPDATE InvM SET Rec=116, Locked=? WHERE InvNo=1"
+            << QStringList{"1|1|2|116|False|False", "2|2|2|0|True|False"} << "Save";
+    }
+    void anActRacingAWriteHeldOpen()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, theirs);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, said);
         Cafe cafe;
-        const int atOne = addInvoice({.table = 1, .qt = "one"});
-        const int atTwo = addInvoice({.table = 2, .qt = "two"});
+        QCOMPARE(addInvoice({.table = 1, .qt = "one"}), 1);
+        addLine(1, 1, "T1", "TEA", 1, 100);
+        addInvoice({.table = 2, .qt = "two"});
         Window win;
-        QVERIFY(win.chooseItem("List2", "1"));
-        QVERIFY(win.chooseItem("List3", "2"));
+        if (act == "swap") {
+            QVERIFY(win.chooseItem("List2", "1"));
+            QVERIFY(win.chooseItem("List3", "2"));
+        } else {
+            win.inv()->EditInvoice(1);
+            win.type("Text5", "6");
+        }
 
         QSemaphore holding;
         QString failure;
-        std::unique_ptr<QThread> payer(QThread::create([&] {
+        std::unique_ptr<QThread> other(QThread::create([&] {
             try {
-                Connection other;
-                cafe.db.openSecond(other);
+                Connection conn;
+                cafe.db.openSecond(conn);
                 {
-                    Transaction tx(other);
-                    other.exec("UPDATE InvM SET Rec=?, Locked=? WHERE InvNo=? AND Locked=?",
-                               {Decimal(116), false, atOne, true});
+                    Transaction tx(conn);
+                    Params p{false};
+                    if (theirs.contains("Cancelled"))
+                        p = {true, false};
+                    conn.exec(theirs, p);
                     holding.release();
-                    // Commit once this workstation's swap waits for the row
+                    // Commit once this workstation waits for the row
                     // (PostgreSQL shows the waiting lock; SQLite's writers
                     // wait for the whole database, so a moment will do).
-                    if (other.engine() == Engine::PostgreSQL) {
+                    if (conn.engine() == Engine::PostgreSQL) {
                         for (int i = 0; i < 500; ++i) {
-                            RecordSet rs = other.query("SELECT count(*) FROM pg_locks WHERE NOT granted");
+                            RecordSet rs = conn.query("SELECT count(*) FROM pg_locks WHERE NOT granted");
                             if (rs.next() && rs.value(0).toInt() > 0)
                                 break;
                             QThread::msleep(20);
@@ -930,23 +960,23 @@ private slots:
                     }
                     tx.commit();
                 }
-                other.close();
+                conn.close();
             } catch (const std::exception &e) {
                 failure = QString::fromUtf8(e.what());
                 holding.release();
             }
         }));
-        payer->start();
+        other->start();
         holding.acquire();
         win.boxes.clear();
         win.answer(Msg::Answer::Yes);
-        win.click("WB2");
-        payer->wait();
+        win.click(act == "swap" ? "WB2" : "WB1");
+        other->wait();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Locked FROM InvM ORDER BY InvNo"),
-                 (QStringList{QString("%1|1|False").arg(atOne), QString("%1|2|True").arg(atTwo)}));
-        QCOMPARE(win.boxes.last().title, QStringLiteral("Swap"));
-        QVERIFY(win.boxes.last().text.contains(QStringLiteral("nothing was moved")));
+        QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Persons, Rec, Locked, Cancelled FROM InvM ORDER BY InvNo"),
+                 stored);
+        QCOMPARE(win.boxes.last().title, said);
+        QVERIFY(win.boxes.last().text.contains(act == "swap" ? "nothing was moved" : "Nothing was saved"));
         QCOMPARE(win.items("List2"), QStringList{"2"});
     }
 };
