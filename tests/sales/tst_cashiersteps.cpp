@@ -896,7 +896,8 @@ private slots:
     // here the paid order has left the source table, so nothing moves, the
     // target's guests stay, and the window says so. A cancellation or a
     // payment during the save of a reopened invoice: nothing is saved over
-    // it.
+    // it. Another save during a payment: nothing is received but the amount
+    // shown.
     void anActRacingAWriteHeldOpen_data()
     {
         QTest::addColumn<QString>("act");
@@ -912,6 +913,9 @@ private slots:
         QTest::newRow("a save, a payment")
             << "save" << "UPDATE InvM SET Rec=116, Locked=? WHERE InvNo=1"
             << QStringList{"1|1|2|116|False|False", "2|2|2|0|True|False"} << "Save";
+        QTest::newRow("a payment, a save with a line more")
+            << "paid" << "UPDATE InvM SET Ntotal=250, Stax=40, Locked=? WHERE InvNo=1"
+            << QStringList{"1|1|2|0|True|False", "2|2|2|0|True|False"} << "Paid";
     }
     void anActRacingAWriteHeldOpen()
     {
@@ -929,7 +933,8 @@ private slots:
             QVERIFY(win.chooseItem("List3", "2"));
         } else {
             win.inv()->EditInvoice(1);
-            win.type("Text5", "6");
+            if (act == "save")
+                win.type("Text5", "6");
         }
 
         QSemaphore holding;
@@ -943,6 +948,8 @@ private slots:
                     Params p{false};
                     if (theirs.contains("Cancelled"))
                         p = {true, false};
+                    else if (theirs.contains("Ntotal"))
+                        p = {true};
                     conn.exec(theirs, p);
                     holding.release();
                     // Commit once this workstation waits for the row
@@ -970,14 +977,16 @@ private slots:
         holding.acquire();
         win.boxes.clear();
         win.answer(Msg::Answer::Yes);
-        win.click(act == "swap" ? "WB2" : "WB1");
+        win.click(act == "swap" ? "WB2" : act == "save" ? "WB1" : "WB5");
         other->wait();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Persons, Rec, Locked, Cancelled FROM InvM ORDER BY InvNo"),
                  stored);
         QCOMPARE(win.boxes.last().title, said);
-        QVERIFY(win.boxes.last().text.contains(act == "swap" ? "nothing was moved" : "Nothing was saved"));
-        QCOMPARE(win.items("List2"), QStringList{"2"});
+        QVERIFY(win.boxes.last().text.contains(act == "swap" ? "nothing was moved"
+                                               : act == "save" ? "Nothing was saved"
+                                                               : "Nothing was received"));
+        QCOMPARE(win.items("List2"), act == "paid" ? (QStringList{"1", "2"}) : QStringList{"2"});
     }
 };
 
