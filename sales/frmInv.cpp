@@ -911,29 +911,27 @@ bool frmInv::Refuse(const QString &text, const QString &title, QWidget *focus, M
 
 bool frmInv::ValidateInvoice()
 {
-    const auto refuse = [this](const QString &text, const QString &title, QWidget *focus,
-                               Msg::Icon icon = Msg::Icon::Exclamation) { return Refuse(text, title, focus, icon); };
     const int orderType = BoxKey(Text9->text());
     if (Text9->text().trimmed().isEmpty()
         || CountRows(QStringLiteral("Orders"), QStringLiteral("OrdID=?"), {orderType}) == 0)
-        return refuse(QStringLiteral("Select a valid Order Type please."), QStringLiteral("Order Type"), Text9);
+        return Refuse(QStringLiteral("Select a valid Order Type please."), QStringLiteral("Order Type"), Text9);
     const std::optional<int> own = m_state.storedNo();
     if (orderType == 1) {
         const int table = BoxKey(Text3->text());
         if (table <= 0 || CountRows(QStringLiteral("Tables"), QStringLiteral("TNO=?"), {table}) == 0)
-            return refuse(QStringLiteral("Enter a valid table # Please."), QStringLiteral("Table"), Text3,
+            return Refuse(QStringLiteral("Enter a valid table # Please."), QStringLiteral("Table"), Text3,
                           Msg::Icon::Critical);
         if (m_book.tableBooked(table, own))
-            return refuse(TableBookedText, QStringLiteral("Table"), Text3);
+            return Refuse(TableBookedText, QStringLiteral("Table"), Text3);
     }
     const QString qt = Text4->text().trimmed();
     if (qt.isEmpty())
-        return refuse(QStringLiteral("Enter a valid QTNo please."), QStringLiteral("QT #"), Text4);
+        return Refuse(QStringLiteral("Enter a valid QTNo please."), QStringLiteral("QT #"), Text4);
     if (m_book.qtNoUsed(qt, own))
-        return refuse(QtNoUsedText, QStringLiteral("QT#"), Text4);
+        return Refuse(QtNoUsedText, QStringLiteral("QT#"), Text4);
     if (Text2->text().trimmed().isEmpty()
         || CountRows(QStringLiteral("Waiters"), QStringLiteral("WID=?"), {BoxKey(Text2->text())}) == 0)
-        return refuse(QStringLiteral("Select a valud waiter please."), QStringLiteral("Waiter"), Text2);
+        return Refuse(QStringLiteral("Select a valud waiter please."), QStringLiteral("Waiter"), Text2);
     if (Text5->text().trimmed().isEmpty())
         Text5->setText(QStringLiteral("0"));
     return true;
