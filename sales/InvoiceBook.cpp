@@ -220,7 +220,6 @@ std::optional<InvoiceBook::Stored> InvoiceBook::read(int invNo)
             *values[i] = rs.value(first + at[i]);
         s.row = rowFrom(rs, first);
     }
-    s.row.values.lines = lines(invNo);
     return s;
 }
 

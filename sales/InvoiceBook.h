@@ -42,7 +42,8 @@ public:
     };
 
     // An invoice as reopening reads it (QSaleInvM), values as stored; `row`
-    // is the same invoice as the window keeps it.
+    // is the same invoice as the window keeps it, without its lines (which
+    // reopening stages).
     struct Stored {
         Value waiter, waiterName, table, tableName, orderType, orderTypeName, shift, shiftName, qtNo, persons,
             date, time, serviceCharge, discount;

@@ -1118,7 +1118,6 @@ void frmInv::editInvoice(int InvNo)
     const InvoiceStaging::Copied copied = m_book.reopen(InvNo, CurRights.Sect2Edt);
     if (copied.lines == 0)
         return;
-    m_state.remember(stored->row);
     // A line added takes the number after the highest one, also when the
     // saved lines left a gap.
     NextSNO = std::max(copied.lines, copied.highestSno) + 1;
@@ -1126,6 +1125,10 @@ void frmInv::editInvoice(int InvNo)
     EditMode = true;
     txtQty->setEnabled(true);
     ShowLines();
+    // The row as read, with its lines as they were staged from it.
+    InvoiceRow row = stored->row;
+    row.values.lines = ShownLines();
+    m_state.remember(row);
     txtSNO->setText(QString::number(NextSNO));
     WB5->setEnabled(true);
     // Figures that differ from the stored ones (a tax rate changed since,
@@ -1186,12 +1189,19 @@ InvoiceValues frmInv::ShownInvoice() const
     v.salesTax = ReadNumber(Label10->text());
     v.serviceCharge = TypedAmount(Text8->text());
     v.discount = TypedAmount(Text10->text());
-    for (int r = 1; MSD->Cols() > 7 && r < MSD->Rows(); ++r)
-        v.lines.push_back({BoxKey(MSD->TextMatrix(r, 1)), MSD->TextMatrix(r, 2), MSD->TextMatrix(r, 3),
-                           ReadNumber(MSD->TextMatrix(r, 6)), ReadNumber(MSD->TextMatrix(r, 5)),
-                           WholeToStore(ReadNumber(MSD->TextMatrix(r, 4)), QStringLiteral("The quantity")),
-                           ReadNumber(MSD->TextMatrix(r, 7))});
+    v.lines = ShownLines();
     return v;
+}
+
+std::vector<InvoiceLine> frmInv::ShownLines() const
+{
+    std::vector<InvoiceLine> lines;
+    for (int r = 1; MSD->Cols() > 7 && r < MSD->Rows(); ++r)
+        lines.push_back({BoxKey(MSD->TextMatrix(r, 1)), MSD->TextMatrix(r, 2), MSD->TextMatrix(r, 3),
+                         ReadNumber(MSD->TextMatrix(r, 6)), ReadNumber(MSD->TextMatrix(r, 5)),
+                         WholeToStore(ReadNumber(MSD->TextMatrix(r, 4)), QStringLiteral("The quantity")),
+                         ReadNumber(MSD->TextMatrix(r, 7))});
+    return lines;
 }
 
 bool frmInv::Dirty() const

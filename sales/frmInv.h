@@ -170,6 +170,8 @@ private:
     // What Save would store now, read from the boxes and the line grid;
     // throws when a box holds what cannot be stored.
     InvoiceValues ShownInvoice() const;
+    // The lines the line grid shows.
+    std::vector<InvoiceLine> ShownLines() const;
     // Whether the invoice on screen is not stored as it is shown, however
     // its values came to change: a new invoice with lines, or one whose
     // values differ from its stored row.
