@@ -1143,3 +1143,55 @@ QString cutName(const WindowDriver &d, const QString &label)
 }
 
 } // namespace TestSupport
+
+// ------------------------------------------- another workstation, held open --
+#include <QSemaphore>
+
+namespace TestSupport {
+
+WriteHeldOpen::WriteHeldOpen(const FreshDatabase &db, std::function<void(Connection &)> write)
+{
+    QSemaphore holding;
+    m_thread.reset(QThread::create([&db, &holding, this, write = std::move(write)] {
+        try {
+            Connection conn;
+            db.openSecond(conn);
+            {
+                Transaction tx(conn);
+                write(conn);
+                holding.release();
+                if (conn.engine() == Engine::PostgreSQL) {
+                    for (int i = 0; i < 500; ++i) {
+                        RecordSet rs = conn.query("SELECT count(*) FROM pg_locks WHERE NOT granted");
+                        if (rs.next() && rs.value(0).toInt() > 0)
+                            break;
+                        QThread::msleep(20);
+                    }
+                } else {
+                    QThread::msleep(300);
+                }
+                tx.commit();
+            }
+            conn.close();
+        } catch (const std::exception &e) {
+            m_failure = QString::fromUtf8(e.what());
+            holding.release();
+        }
+    }));
+    m_thread->start();
+    holding.acquire();
+}
+
+WriteHeldOpen::~WriteHeldOpen()
+{
+    finish();
+}
+
+QString WriteHeldOpen::finish()
+{
+    if (m_thread)
+        m_thread->wait();
+    return m_failure;
+}
+
+} // namespace TestSupport

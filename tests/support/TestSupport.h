@@ -407,3 +407,27 @@ QString cutName(const WindowDriver &d, const QString &label);
 void useOffscreenScreen(QSize size);
 
 } // namespace TestSupport
+
+// ------------------------------------------- another workstation, held open --
+#include <QThread>
+#include <functional>
+
+namespace TestSupport {
+
+// Another workstation's transaction, held open: `write` runs in a thread of
+// its own on a second connection to the test database, inside a transaction
+// that commits only once this workstation waits for it (PostgreSQL shows the
+// waiting lock in pg_locks; SQLite's writers wait for the whole database, so
+// a moment will do). The constructor returns once `write` has run; finish()
+// waits for the commit and returns what failed there (empty when nothing).
+class WriteHeldOpen {
+public:
+    WriteHeldOpen(const FreshDatabase &db, std::function<void(Connection &)> write);
+    ~WriteHeldOpen();
+    QString finish();
+private:
+    std::unique_ptr<QThread> m_thread;
+    QString m_failure;
+};
+
+} // namespace TestSupport
