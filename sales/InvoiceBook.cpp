@@ -10,27 +10,30 @@ namespace {
 constexpr long long BookLockKey = 0x746162726560LL;
 
 // The columns of an InvM row that the window keeps, in this order.
-const QString RowColumns = QStringLiteral(
-    "InvNo, Locked, Cancelled, WID, OrdID, TNO, Persons, SIT, QTNo, Ntotal, Stax, ServiceCh, Disc");
+const QStringList RowColumnNames{"InvNo", "Dat", "InvTime", "Locked", "Cancelled", "WID", "OrdID", "TNO",
+                                 "Persons", "SIT", "QTNo", "Ntotal", "Stax", "ServiceCh", "Disc"};
+const QString RowColumns = RowColumnNames.join(QStringLiteral(", "));
 
 InvoiceRow rowFrom(const RecordSet &rs, int first)
 {
     const auto v = [&](int i) { return rs.value(first + i); };
     InvoiceRow r;
     r.invNo = int(v(0).toInt());
-    r.locked = v(1).toBool();
-    r.cancelled = v(2).toBool();
+    r.date = v(1).toDate();
+    r.time = v(2).toTime();
+    r.locked = v(3).toBool();
+    r.cancelled = v(4).toBool();
     InvoiceValues &x = r.values;
-    x.waiter = int(v(3).toInt());
-    x.orderType = int(v(4).toInt());
-    x.table = int(v(5).toInt());
-    x.persons = int(v(6).toInt());
-    x.shift = int(v(7).toInt());
-    x.qtNo = v(8).toText();
-    x.total = v(9).toDecimal();
-    x.salesTax = v(10).toDecimal();
-    x.serviceCharge = v(11).toDecimal();
-    x.discount = v(12).toDecimal();
+    x.waiter = int(v(5).toInt());
+    x.orderType = int(v(6).toInt());
+    x.table = int(v(7).toInt());
+    x.persons = int(v(8).toInt());
+    x.shift = int(v(9).toInt());
+    x.qtNo = v(10).toText();
+    x.total = v(11).toDecimal();
+    x.salesTax = v(12).toDecimal();
+    x.serviceCharge = v(13).toDecimal();
+    x.discount = v(14).toDecimal();
     return r;
 }
 } // namespace
@@ -48,8 +51,7 @@ std::vector<InvoiceLine> InvoiceBook::lines(int invNo)
     RecordSet rs = m_conn.query(
         QStringLiteral("SELECT SNO, MCode, MName, Cost, STP, Qty, Net FROM Invoice WHERE InvNo=? ORDER BY SNO"), {invNo});
     while (rs.next())
-        out.push_back({int(rs.value(0).toInt()), rs.value(1).toText(), rs.value(2).toText(), rs.value(3).toDecimal(),
-                       rs.value(4).toDecimal(), int(rs.value(5).toInt()), rs.value(6).toDecimal()});
+        out.push_back(InvoiceLineFrom(rs));
     return out;
 }
 
@@ -92,48 +94,53 @@ bool InvoiceBook::qtNoUsed(const QString &qtNo, std::optional<int> except)
     return rs.next() && rs.value(0).toInt() > 0;
 }
 
-InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, bool reopened, bool dineIn, const Header &h,
-                                              const std::optional<InvoiceRow> &expected, bool stagedLines)
+InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, const std::optional<InvoiceRow> &stored, bool dineIn,
+                                              const Header &h, bool stagedLines)
 {
     h.checkAmounts();
+    const bool reopened = stored.has_value();
     const std::optional<int> own = reopened ? std::optional<int>(stagingNo) : std::nullopt;
 
     Transaction tx(m_conn);
     lock();
-    if (expected) {
-        // The stored invoice must still be the row the window read: nothing
-        // another workstation stored since is written over.
-        const std::optional<InvoiceRow> now = row(stagingNo, true);
-        if (!now || !(*now == *expected))
-            return {Refusal::Moved, 0, {}};
-    }
+    // The stored invoice must still be the row the window holds: nothing
+    // another workstation stored since is written over.
+    if (reopened && (stored->invNo != stagingNo || !isStored(*stored)))
+        return {Refusal::Moved, 0, {}};
+    // The lines that will be stored are the ones the window shows, or
+    // nothing is stored.
+    const InvoiceStaging::Table staged = reopened ? InvoiceStaging::Table::Reopened : InvoiceStaging::Table::New;
+    const std::vector<InvoiceLine> toStore =
+        reopened && !stagedLines ? stored->values.lines : m_staging.lines(staged, stagingNo);
+    if (toStore != h.lines)
+        return {Refusal::LinesDiffer, 0, {}};
     if (dineIn && tableBooked(h.table, own))
         return {Refusal::TableBooked, 0, {}};
     if (qtNoUsed(h.qtNo, own))
         return {Refusal::QtNoUsed, 0, {}};
 
-    const Params always{h.waiter, h.qtNo, h.orderType, h.table, h.persons, h.total, h.salesTax, h.serviceCharge,
-                        h.discount, h.shift, h.user, false, true};
+    const std::vector<RowAsRead::Column> values{
+        {"WID", h.waiter},         {"QTNo", h.qtNo},           {"OrdID", h.orderType},
+        {"TNO", h.table},          {"Persons", h.persons},     {"Ntotal", h.total},
+        {"Stax", h.salesTax},      {"ServiceCh", h.serviceCharge}, {"Disc", h.discount},
+        {"SIT", h.shift},          {"UID", h.user},            {"Cancelled", false},
+        {"Locked", true}};
     int invNo = stagingNo;
     if (!reopened) {
+        Params p{h.date, h.time, Decimal(0), QStringLiteral("..")};
+        for (const RowAsRead::Column &c : values)
+            p << c.value;
         invNo = int(m_conn.insertReturningId(
             QStringLiteral("INSERT INTO InvM (Dat, InvTime, Rec, Remarks, WID, QTNo, OrdID, TNO, Persons, Ntotal,"
                            " Stax, ServiceCh, Disc, SIT, UID, Cancelled, Locked)"
                            " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            Params{h.date, h.time, Decimal(0), QStringLiteral("..")} << always, QStringLiteral("InvNo")));
-    } else {
-        const int changed = m_conn.exec(
-            QStringLiteral("UPDATE InvM SET WID=?, QTNo=?, OrdID=?, TNO=?, Persons=?, Ntotal=?, Stax=?, ServiceCh=?,"
-                           " Disc=?, SIT=?, UID=?, Cancelled=?, Locked=? WHERE InvNo=?"),
-            Params(always) << stagingNo);
-        if (changed == 0)
-            throw std::runtime_error(
-                QStringLiteral("Invoice %1 is no longer stored; it cannot be saved again.").arg(stagingNo).toStdString());
+            p, QStringLiteral("InvNo")));
+    } else if (!asRead(*stored).update(m_conn, values)) {
+        return {Refusal::Moved, 0, {}};
     }
     if (!reopened || stagedLines) {
         m_conn.exec(QStringLiteral("DELETE FROM Invoice WHERE InvNo=?"), {invNo});
-        m_staging.copyToInvoice(reopened ? InvoiceStaging::Table::Reopened : InvoiceStaging::Table::New, stagingNo,
-                                invNo);
+        m_staging.copyToInvoice(staged, stagingNo, invNo);
     }
     m_staging.removeStaged(stagingNo);
     Finalised done{Refusal::None, invNo, *row(invNo)};
@@ -141,42 +148,69 @@ InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, bool reopened, bool 
     return done;
 }
 
-InvoiceBook::Payment InvoiceBook::pay(int invNo, const std::optional<Decimal> &shownDue)
+RowAsRead InvoiceBook::asRead(const InvoiceRow &r)
+{
+    const InvoiceValues &v = r.values;
+    return RowAsRead(QStringLiteral("InvM"), {{"InvNo", r.invNo}},
+                     {{"Dat", r.date},
+                      {"InvTime", r.time},
+                      {"Locked", r.locked},
+                      {"Cancelled", r.cancelled},
+                      {"WID", v.waiter},
+                      {"OrdID", v.orderType},
+                      {"TNO", v.table},
+                      {"Persons", v.persons},
+                      {"SIT", v.shift},
+                      {"QTNo", v.qtNo},
+                      {"Ntotal", v.total},
+                      {"Stax", v.salesTax},
+                      {"ServiceCh", v.serviceCharge},
+                      {"Disc", v.discount}});
+}
+
+bool InvoiceBook::isStored(const InvoiceRow &held)
+{
+    return asRead(held).isStored(m_conn) && lines(held.invNo) == held.values.lines;
+}
+
+InvoiceBook::Payment InvoiceBook::pay(const InvoiceRow &held, const Decimal &shownDue)
 {
     Transaction tx(m_conn);
-    // The row is read under a lock (SQLite's write lock, taken when the
-    // transaction began; a row lock on PostgreSQL), so the amount received
-    // is that of the invoice as it is stored when it is paid.
+    // The row is held from here to the end (SQLite's write lock, taken when
+    // the transaction began; a row lock on PostgreSQL), so the amount
+    // received is that of the invoice as it is stored when it is paid.
     Payment p;
-    {
-        RecordSet rs = m_conn.query(
-            QStringLiteral("SELECT Ntotal, Stax, ServiceCh, Disc, Locked, Cancelled FROM InvM WHERE InvNo=?")
-                + forUpdate(),
-            {invNo});
-        if (!rs.next())
-            return p;
-        if (rs.value(5).toBool()) {
+    if (!isStored(held)) {
+        // Why not: what became of the invoice the window holds.
+        const std::optional<InvoiceRow> now = row(held.invNo);
+        if (!now || now->date != held.date || now->time != held.time)
+            p.outcome = PayOutcome::NoInvoice; // gone, or another invoice under its number
+        else if (now->cancelled)
             p.outcome = PayOutcome::Cancelled;
-            return p;
-        }
-        if (!rs.value(4).toBool()) {
+        else if (!now->locked)
             p.outcome = PayOutcome::AlreadyPaid;
-            return p;
-        }
-        const Decimal due = AmountDue(rs.value(0).toDecimal(), rs.value(1).toDecimal(), rs.value(2).toDecimal(),
-                                      rs.value(3).toDecimal());
-        p.due = due;
-        if (shownDue && *shownDue != due) {
+        else if ((p.due = now->values.amountDue()) != shownDue)
             p.outcome = PayOutcome::AmountDiffers;
-            return p;
-        }
-        p.received = AmountToStore(due, QStringLiteral("The amount received"));
+        else
+            p.outcome = PayOutcome::Changed;
+        return p;
     }
-    // The row's state is part of the statement's own condition as well.
-    if (m_conn.exec(QStringLiteral("UPDATE InvM SET Rec=?, Locked=? WHERE InvNo=? AND Locked=? AND Cancelled=?"),
-                    {p.received, false, invNo, true, false})
-        == 0) {
+    if (held.cancelled) {
+        p.outcome = PayOutcome::Cancelled;
+        return p;
+    }
+    if (!held.locked) {
         p.outcome = PayOutcome::AlreadyPaid;
+        return p;
+    }
+    p.due = held.values.amountDue();
+    if (p.due != shownDue) {
+        p.outcome = PayOutcome::AmountDiffers;
+        return p;
+    }
+    p.received = AmountToStore(p.due, QStringLiteral("The amount received"));
+    if (!asRead(held).update(m_conn, {{"Rec", p.received}, {"Locked", false}})) {
+        p.outcome = PayOutcome::Changed;
         return p;
     }
     tx.commit();
@@ -215,7 +249,7 @@ std::optional<InvoiceBook::Stored> InvoiceBook::read(int invNo)
         // The values as the row holds them, in RowColumns' order.
         Value *values[] = {&s.waiter, &s.orderType, &s.table, &s.persons, &s.shift, &s.qtNo,
                            &s.serviceCharge, &s.discount};
-        const int at[] = {3, 4, 5, 6, 7, 8, 11, 12};
+        const int at[] = {5, 6, 7, 8, 9, 10, 13, 14};
         for (int i = 0; i < int(std::size(values)); ++i)
             *values[i] = rs.value(first + at[i]);
         s.row = rowFrom(rs, first);
@@ -247,55 +281,57 @@ InvoiceBook::Swapped InvoiceBook::swap(int from, int to)
     // a cancellation at another workstation waits for the swap, or the swap
     // sees its outcome.
     Swapped s;
-    std::vector<int> atTarget;
+    std::optional<RowAsRead> moving;
+    std::vector<RowAsRead> atTarget;
     {
         RecordSet rs = m_conn.query(
-            QStringLiteral("SELECT InvNo, TNO FROM InvM WHERE (TNO=? OR TNO=?) AND Locked=? ORDER BY InvNo")
+            QStringLiteral("SELECT InvNo, TNO, Dat, InvTime, Locked FROM InvM WHERE (TNO=? OR TNO=?) AND Locked=?"
+                           " ORDER BY InvNo")
                 + forUpdate(),
             {from, to, true});
         while (rs.next()) {
-            const int n = int(rs.value(0).toInt());
-            if (rs.value(1).toInt() == from && s.invNo == 0)
-                s.invNo = n;
+            RowAsRead order(QStringLiteral("InvM"), {{"InvNo", rs.value(0)}},
+                            {{"TNO", rs.value(1)}, {"Dat", rs.value(2)}, {"InvTime", rs.value(3)},
+                             {"Locked", rs.value(4)}});
+            if (rs.value(1).toInt() == from && !moving)
+                moving = std::move(order);
             else if (rs.value(1).toInt() == to)
-                atTarget.push_back(n);
+                atTarget.push_back(std::move(order));
         }
     }
-    if (s.invNo == 0)
+    if (!moving)
         return {}; // the lists were drawn before the table's order was paid, cancelled or moved
     // Each order moves as it was read, or the swap moves none.
-    const auto move = [this](int n, int at, int table) {
-        return m_conn.exec(QStringLiteral("UPDATE InvM SET TNO=? WHERE InvNo=? AND TNO=? AND Locked=?"),
-                           {table, n, at, true})
-               == 1;
-    };
-    if (!move(s.invNo, from, to))
+    if (!moving->update(m_conn, {{"TNO", to}}))
         return {};
-    for (int n : atTarget)
-        if (!move(n, to, from))
+    for (const RowAsRead &order : atTarget) {
+        if (!order.update(m_conn, {{"TNO", from}}))
             return {};
+        s.returned.push_back(int(order.value(QStringLiteral("InvNo")).toInt()));
+    }
     tx.commit();
     s.moved = true;
-    s.returned = std::move(atTarget);
+    s.invNo = int(moving->value(QStringLiteral("InvNo")).toInt());
     return s;
 }
 
-InvoiceBook::CancelOutcome InvoiceBook::cancel(int invNo)
+InvoiceBook::CancelOutcome InvoiceBook::cancel(int invNo, const std::function<bool()> &asListed)
 {
     Transaction tx(m_conn);
-    const int changed = m_conn.exec(
-        QStringLiteral("UPDATE InvM SET Cancelled=?, Locked=? WHERE InvNo=? AND Locked=? AND Cancelled=?"),
-        {true, false, invNo, true, false});
-    CancelOutcome outcome = CancelOutcome::Cancelled;
-    if (changed == 0) {
-        RecordSet rs = m_conn.query(QStringLiteral("SELECT Cancelled FROM InvM WHERE InvNo=?"), {invNo});
-        if (!rs.next())
-            outcome = CancelOutcome::NoInvoice;
-        else
-            outcome = rs.value(0).toBool() ? CancelOutcome::AlreadyCancelled : CancelOutcome::Paid;
-    }
+    const std::optional<RowAsRead> now = RowAsRead::read(m_conn, QStringLiteral("InvM"), {{"InvNo", invNo}},
+                                                         {"Locked", "Cancelled"}, true);
+    if (!now)
+        return CancelOutcome::NoInvoice;
+    if (now->value(QStringLiteral("Cancelled")).toBool())
+        return CancelOutcome::AlreadyCancelled;
+    if (!now->value(QStringLiteral("Locked")).toBool())
+        return CancelOutcome::Paid;
+    if (asListed && !asListed())
+        return CancelOutcome::Moved;
+    if (!now->update(m_conn, {{"Cancelled", true}, {"Locked", false}}))
+        return CancelOutcome::Moved;
     tx.commit();
-    return outcome;
+    return CancelOutcome::Cancelled;
 }
 
 std::vector<InvoiceBook::HeldOrder> InvoiceBook::heldOrders(std::optional<QDate> day)

@@ -12,11 +12,13 @@
 #include "Decimal.h"
 #include "InvoiceStaging.h"
 #include "InvoiceState.h"
+#include "RowAsRead.h"
 #include "Value.h"
 
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,9 +34,11 @@ public:
     };
 
     // Why nothing was stored: the table booked or the QT number used
-    // meanwhile, or the stored invoice no longer the row the window read
-    // (paid, cancelled, moved or saved again at another workstation).
-    enum class Refusal { None, TableBooked, QtNoUsed, Moved };
+    // meanwhile, the stored invoice no longer the row the window holds
+    // (paid, cancelled, moved or saved again at another workstation), or the
+    // staged lines no longer the ones the window shows (another copy of the
+    // program under this computer's name emptied or changed them).
+    enum class Refusal { None, TableBooked, QtNoUsed, Moved, LinesDiffer };
     struct Finalised {
         Refusal refusal = Refusal::None;
         int invNo = 0;   // the number the invoice is stored under
@@ -50,7 +54,7 @@ public:
         InvoiceRow row;
     };
 
-    enum class CancelOutcome { Cancelled, NoInvoice, AlreadyCancelled, Paid };
+    enum class CancelOutcome { Cancelled, NoInvoice, AlreadyCancelled, Paid, Moved };
 
     // (table, invoice number) of an open order.
     using HeldOrder = std::pair<int, int>;
@@ -63,34 +67,45 @@ public:
     // cancelled ones included; letter case ignored).
     bool qtNoUsed(const QString &qtNo, std::optional<int> except = std::nullopt);
 
-    // Finalises an invoice. A new one gets a new InvM row (its number
-    // assigned by the database) and the lines staged under `stagingNo`. A
-    // stored one (`reopened`, stagingNo its own number) has its row rewritten,
-    // keeping Dat, InvTime, Rec and Remarks, and its lines replaced by the
-    // ones staged for it, or kept as they are when `stagedLines` is false.
-    // Either way the row becomes open (Locked 1, Cancelled 0) and the staged
-    // rows are removed.
+    // Finalises an invoice. A new one (`stored` none) gets a new InvM row
+    // (its number assigned by the database) and the lines staged under
+    // `stagingNo`. A stored one (`stored` the row as the window holds it,
+    // stagingNo its number) has its row rewritten, keeping Dat, InvTime, Rec
+    // and Remarks, and its lines replaced by the ones staged for it, or kept
+    // as they are when `stagedLines` is false. Either way the row becomes
+    // open (Locked 1, Cancelled 0) and the staged rows are removed.
     //
-    // Nothing is stored when a dine-in invoice's table is booked meanwhile,
-    // when the QT number is taken meanwhile, or, given `expected`, when the
-    // stored invoice is no longer that row (read under a lock).
-    Finalised finalise(int stagingNo, bool reopened, bool dineIn, const Header &h,
-                       const std::optional<InvoiceRow> &expected = std::nullopt, bool stagedLines = true);
+    // The lines stored are exactly `h.lines`, the ones the window shows:
+    // nothing is stored when the lines staged (or kept) are others. Nothing
+    // is stored either when a dine-in invoice's table is booked meanwhile,
+    // when the QT number is taken meanwhile, or when the stored invoice is no
+    // longer the row the window holds (read under a lock).
+    Finalised finalise(int stagingNo, const std::optional<InvoiceRow> &stored, bool dineIn, const Header &h,
+                       bool stagedLines = true);
 
     // What became of a payment: recorded; or nothing stored because the
     // invoice is no longer an open order (paid or cancelled meanwhile, at
-    // another workstation or earlier here) or no longer stored, or because
-    // its stored amount due is not the one the cashier was shown.
-    enum class PayOutcome { Paid, AlreadyPaid, Cancelled, NoInvoice, AmountDiffers };
+    // another workstation or earlier here), no longer stored, its stored
+    // amount due not the one the cashier was shown, or otherwise not the
+    // row the window holds (moved or saved again elsewhere).
+    enum class PayOutcome { Paid, AlreadyPaid, Cancelled, NoInvoice, AmountDiffers, Changed };
     struct Payment {
         PayOutcome outcome = PayOutcome::NoInvoice;
         Decimal received; // what Rec now holds (Paid only)
         Decimal due;      // the amount due as stored (Paid and AmountDiffers)
     };
-    // Records the amount due of the invoice as stored as received and frees
-    // its table, only while the invoice is open and not cancelled and, given
-    // `shownDue`, only when its amount due as stored is that amount.
-    Payment pay(int invNo, const std::optional<Decimal> &shownDue = std::nullopt);
+    // Records the amount due of the invoice `held`, as the window holds it,
+    // as received and frees its table, only while it is an open order stored
+    // exactly as held (its number, date and time, values and lines) and its
+    // amount due is `shownDue`.
+    Payment pay(const InvoiceRow &held, const Decimal &shownDue);
+
+    // The invoice row as the window holds it (without its lines), stated for
+    // a write that must find it so.
+    static RowAsRead asRead(const InvoiceRow &row);
+    // Whether the invoice is stored exactly as `held`, its lines included.
+    // Inside a transaction the row stays so until the transaction ends.
+    bool isStored(const InvoiceRow &held);
 
     // The invoice row and its lines as stored; nothing when there is none.
     // `lock` reads it under a row lock, for a write in the same transaction.
@@ -117,7 +132,10 @@ public:
 
     // Cancels an open invoice (Cancelled 1, Locked 0). A paid, an already
     // cancelled or a missing invoice is left alone; the outcome says which.
-    CancelOutcome cancel(int invNo);
+    // `asListed`, given, runs inside the cancelling transaction with the
+    // invoice's row held, and tells whether the invoice is still the one the
+    // caller listed; when it is not, nothing is cancelled (Moved).
+    CancelOutcome cancel(int invNo, const std::function<bool()> &asListed = {});
 
     // Open orders, newest first: all of them, or those of one day.
     std::vector<HeldOrder> heldOrders(std::optional<QDate> day = std::nullopt);

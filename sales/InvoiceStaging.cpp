@@ -2,6 +2,12 @@
 
 #include <vector>
 
+InvoiceLine InvoiceLineFrom(const RecordSet &rs)
+{
+    return {int(rs.value(0).toInt()), rs.value(1).toText(), rs.value(2).toText(), rs.value(3).toDecimal(),
+            rs.value(4).toDecimal(), int(rs.value(5).toInt()), rs.value(6).toDecimal()};
+}
+
 InvoiceStaging::InvoiceStaging(Connection &conn, const QString &workstation)
     : m_conn(conn), m_workstation(workstation)
 {
@@ -74,6 +80,18 @@ InvoiceStaging::Query InvoiceStaging::linesQuery(Table t, int invNo) const
                            " WHERE Workstation=? AND InvNo=? ORDER BY SNO")
                 .arg(tableName(t)),
             {m_workstation, invNo}};
+}
+
+std::vector<InvoiceLine> InvoiceStaging::lines(Table t, int invNo)
+{
+    std::vector<InvoiceLine> out;
+    RecordSet rs = m_conn.query(QStringLiteral("SELECT SNO, Code, Name, Cost, Rate, Qty, Total FROM %1"
+                                               " WHERE Workstation=? AND InvNo=? ORDER BY SNO")
+                                    .arg(tableName(t)),
+                                {m_workstation, invNo});
+    while (rs.next())
+        out.push_back(InvoiceLineFrom(rs));
+    return out;
 }
 
 InvoiceStaging::Copied InvoiceStaging::copyFromInvoice(int invNo, bool editable)

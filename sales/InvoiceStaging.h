@@ -14,6 +14,10 @@
 
 #include <QString>
 
+// A line from a result whose columns are, in this order: line number, code,
+// name, cost, rate, quantity, total.
+InvoiceLine InvoiceLineFrom(const RecordSet &rs);
+
 class InvoiceStaging {
 public:
     // Which staging table: New is TempInv, Reopened TempInvEdit.
@@ -55,6 +59,8 @@ public:
     // The lines of invoice `invNo` as the line grid shows them:
     // SNO, Code, Name, Qty, Rate, Cost, Total, Edt, in line-number order.
     Query linesQuery(Table t, int invNo) const;
+    // The same lines as values.
+    std::vector<InvoiceLine> lines(Table t, int invNo);
 
     // Replaces the reopened lines of invoice `invNo` by a copy of its saved
     // lines: Saved 1, Edt as `editable`; all or nothing.

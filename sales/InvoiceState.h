@@ -11,7 +11,9 @@
 
 #include "Decimal.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <optional>
 #include <vector>
 
@@ -43,10 +45,14 @@ struct InvoiceValues {
     void checkAmounts() const;
 };
 
-// An invoice as it is stored: its number, whether it is an open order or
+// An invoice as it is stored: its number and what tells it apart from a
+// later invoice of the same number (its date and time: clearing the sale
+// records starts the numbers again), whether it is an open order or
 // cancelled, and its values.
 struct InvoiceRow {
     int invNo = 0;
+    QDate date;
+    QTime time;
     bool locked = false, cancelled = false;
     InvoiceValues values;
     bool operator==(const InvoiceRow &) const = default;

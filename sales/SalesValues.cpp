@@ -64,8 +64,7 @@ Decimal AmountToStore(const Decimal &value, const QString &what)
     if (value > LargestExactAmount() || value < -LargestExactAmount())
         throw std::range_error(QStringLiteral("%1 (%2) is too large to be stored; the largest amount is %3.")
                                    .arg(what, FormatNumber(value, QStringLiteral("#,##0.00")),
-                                        FormatNumber(LargestExactAmount().rounded(2, Rounding::TowardZero),
-                                                     QStringLiteral("#,##0.00")))
+                                        FormatNumber(LargestExactAmount(), QStringLiteral("#,##0.0000")))
                                    .toStdString());
     return value;
 }

@@ -14,5 +14,8 @@ void RegisterSalesWindows()
         frmInvVw::Instance()->InvSummary();
         frmInvVw::Open();
     };
-    Subsystems().ClearF12 = [] { frmInv::Instance()->ClearF12(); };
+    Subsystems().ClearF12 = [] {
+        if (frmInv *w = frmInv::Instance())
+            w->ClearF12();
+    };
 }

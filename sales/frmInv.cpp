@@ -1,6 +1,7 @@
 #include "frmInv.h"
 
 #include "Clock.h"
+#include "CopyLock.h"
 #include "ComboBox.h"
 #include "FlexGrid.h"
 #include "FormLook.h"
@@ -162,8 +163,9 @@ QLabel *nameLabel(QWidget *parent, const QString &name, int lines = 1)
 
 // ------------------------------------------------------------ creation --
 
-frmInv::frmInv()
+frmInv::frmInv(std::unique_ptr<CopyLock> held)
     : QWidget(nullptr),
+      m_held(std::move(held)),
       m_staging(Conn, SystemInfo::ComputerName()),
       m_book(Conn, m_staging)
 {
@@ -179,10 +181,31 @@ frmInv::frmInv()
 
 frmInv::~frmInv() = default;
 
+std::unique_ptr<CopyLock> frmInv::WorkstationLock()
+{
+    // The staged lines are this workstation's: of the database reached (its
+    // schema too, on a server) and of this computer's name.
+    QString what = QStringLiteral("sale invoice window|") + Conn.description();
+    if (Conn.engine() == Engine::PostgreSQL)
+        what += QLatin1Char('|') + Conn.lookup(QStringLiteral("SELECT current_schema()")).toText();
+    return std::make_unique<CopyLock>(what + QLatin1Char('|') + SystemInfo::ComputerName());
+}
+
 frmInv *frmInv::Instance()
 {
     if (!Current()) {
-        auto *w = new frmInv;
+        // Another copy of the program under this computer's name would share
+        // this window's staged lines, and empty them at its next reset.
+        std::unique_ptr<CopyLock> held = WorkstationLock();
+        if (!held->tryHold()) {
+            Msg::inform(QStringLiteral("The sale invoice window of this workstation (%1) is open in another copy of "
+                                       "the program on this computer. Both would share the lines of one invoice: "
+                                       "take the orders there, or close the window there and open it here again.")
+                            .arg(SystemInfo::ComputerName()),
+                        QStringLiteral("Sale Invoice"), Msg::Icon::Exclamation, nullptr);
+            return nullptr;
+        }
+        auto *w = new frmInv(std::move(held));
         // A child of the main window shows as soon as it is created.
         WindowHost::showChild(w);
     }
@@ -191,8 +214,8 @@ frmInv *frmInv::Instance()
 
 void frmInv::Open()
 {
-    frmInv *w = Instance();
-    WindowHost::showChild(w);
+    if (frmInv *w = Instance())
+        WindowHost::showChild(w);
 }
 
 frmInv::PrintRoute frmInv::setPrintRoute(PrintRoute route)
@@ -670,13 +693,14 @@ void frmInv::BuildControls()
 
     // -- keys, focus and changes
     for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text9, Text3, Text4, Text2, Text5, Text8, Text10,
-                                                       txtCode, txtQty, List1, List4, MSS, MSD})
+                                                       Combo4, txtCode, txtQty, List1, List4, MSS, MSD})
         w->installEventFilter(this);
     for (QLineEdit *b : {Text9, Text5, Text8, txtQty})
         AcceptDigitsOnly(b);
 
     connect(Text3, &QLineEdit::textChanged, this, [this] { act([this] { KeyChanged(Text3, LblTB); }); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { act([this] { KeyChanged(Text2, LblWN); }); });
+    connect(Text9, &QLineEdit::textChanged, this, [this] { act([this] { Text9_Change(); }); });
     connect(Text4, &QLineEdit::textChanged, this, [this] { act([this] { Text4_Change(); }); });
     connect(Text5, &QLineEdit::textChanged, this, [this] { act([this] { Text5_Change(); }); });
     connect(Text8, &QLineEdit::textChanged, this, [this] { act([this] { Text8_Change(); }); });
@@ -764,9 +788,14 @@ bool frmInv::eventFilter(QObject *watched, QEvent *event)
             act([this] { Text9_LostFocus(); });
         else if (watched == Text5)
             act([this] { Text5_LostFocus(); });
-        else if (watched == Text8)
+        if (watched == Text8)
             setBase(Text8, Grey);
-        else if (watched == MSS)
+        if (watched == Text8 || watched == Text10) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            act([this, box] { ShowTypedAmount(box); });
+        } else if (watched == Combo4) {
+            act([this] { NameShift(); });
+        } else if (watched == MSS)
             act([this] { MSS_LostFocus(); });
         break;
     }
@@ -939,15 +968,36 @@ bool frmInv::ValidateInvoice()
 
 void frmInv::WB1_Click()
 {
+    // A typed amount shows as it counts and is stored.
+    ShowTypedAmount(Text8);
+    ShowTypedAmount(Text10);
     // Nothing waits to be stored: a new invoice without lines, or an invoice
     // stored as it is shown.
     if (!Dirty())
         return;
+    const std::optional<InvoiceRow> &stored = m_state.stored();
+    // A stored invoice keeps at least one line: one without any would hold
+    // its table as an open order of nothing that no window could reopen.
+    if (stored && ShownLines().empty()) {
+        Refuse(QStringLiteral("Invoice %1 has no lines left, and an invoice without lines is not saved. To drop this "
+                              "order, cancel it in the invoice log (Inv View); to keep it, add a line.")
+                   .arg(stored->invNo),
+               QStringLiteral("Save"), txtCode);
+        return;
+    }
     if (!Msg::askYesNo(QStringLiteral("Do you want to finalize this invoice?"), QStringLiteral("Save"),
                        Msg::Answer::No, Msg::Icon::Question, this))
         return;
     if (!CheckTypedText(this, {Text4}) || !ValidateInvoice())
         return;
+    // The figures stored are the ones the header and the lines make.
+    if (!FiguresAreWorkedOut()) {
+        Refuse(QStringLiteral("The figures shown are not those of order type %1 and these lines. Press Enter in the "
+                              "order type box to work them out again, then save.")
+                   .arg(Text9->text().trimmed()),
+               QStringLiteral("Save"), Text9);
+        return;
+    }
 
     InvoiceBook::Header h;
     static_cast<InvoiceValues &>(h) = ShownInvoice();
@@ -957,11 +1007,9 @@ void frmInv::WB1_Click()
     h.user = CurUID;
 
     // A stored invoice is written over only while it is still the row this
-    // window read; its lines are replaced while they are staged here.
-    const std::optional<InvoiceRow> &stored = m_state.stored();
+    // window holds; its lines are replaced while they are staged here.
     const int stagingNo = stored ? stored->invNo : BoxKey(Text1->text());
-    const InvoiceBook::Finalised done =
-        m_book.finalise(stagingNo, stored.has_value(), h.orderType == 1, h, stored, !LinesSaved);
+    const InvoiceBook::Finalised done = m_book.finalise(stagingNo, stored, h.orderType == 1, h, !LinesSaved);
     switch (done.refusal) {
     case InvoiceBook::Refusal::TableBooked:
         Refuse(TableBookedText, QStringLiteral("Table"), Text3);
@@ -972,11 +1020,17 @@ void frmInv::WB1_Click()
     case InvoiceBook::Refusal::Moved:
         LoadTableLists();
         LoadHeldOrders();
-        Refuse(QStringLiteral("Invoice %1 was changed at another workstation (paid, cancelled, moved to another table "
-                              "or saved again) after it was opened here. Nothing was saved. Open it again to see it "
-                              "as it is stored now.")
-                   .arg(stagingNo),
-               QStringLiteral("Save"));
+        Refuse(MovedText(stagingNo) + QStringLiteral(" Nothing was saved."), QStringLiteral("Save"));
+        return;
+    case InvoiceBook::Refusal::LinesDiffer:
+        // What is staged is what the grid shows from now on.
+        ShowLines();
+        Refuse(QStringLiteral("The lines staged for this invoice at this workstation (%1) are no longer the ones that "
+                              "were shown here: another copy of the program under this computer's name changed or "
+                              "emptied them. Nothing was saved. The lines staged now are shown; add what is missing "
+                              "and save again.")
+                   .arg(m_staging.workstation()),
+               QStringLiteral("Save"), txtCode);
         return;
     case InvoiceBook::Refusal::None:
         break;
@@ -1009,7 +1063,7 @@ void frmInv::WB5_Click()
         return;
     const InvoiceRow read = *m_state.stored();
     const Decimal shownDue = ReadNumber(Label16->text());
-    const InvoiceBook::Payment payment = m_book.pay(read.invNo, shownDue);
+    const InvoiceBook::Payment payment = m_book.pay(read, shownDue);
     using O = InvoiceBook::PayOutcome;
     // Paid here already (or paid when it was opened): the payment stands as
     // it was recorded.
@@ -1038,8 +1092,13 @@ void frmInv::WB5_Click()
                    .arg(read.invNo)
                    .arg(FormatNumber(payment.due, QStringLiteral("0.00")), Label16->text());
         break;
+    case O::Changed:
+        said = MovedText(read.invNo);
+        break;
     default:
-        said = QStringLiteral("Invoice %1 is no longer stored.").arg(read.invNo);
+        said = QStringLiteral("Invoice %1 as it was opened here is no longer stored: the sale records were cleared, and "
+                              "its number may now belong to another invoice.")
+                   .arg(read.invNo);
         break;
     }
     Refuse(said + QStringLiteral(" Nothing was received here."), QStringLiteral("Paid"));
@@ -1079,15 +1138,31 @@ void frmInv::WB3_Click()
     }
     // Only an invoice this window finalised or reopened prints, never the
     // forecast number of a new one; it prints with its stored date and time.
-    const std::optional<int> invNo = m_state.storedNo();
-    if (!invNo)
+    const std::optional<InvoiceRow> &held = m_state.stored();
+    if (!held)
         return;
-    const std::optional<InvoiceBook::Stored> stored = m_book.read(*invNo);
-    if (!stored)
+    // It prints while it is stored as the window holds it, with the names of
+    // what is stored.
+    const std::optional<InvoiceBook::Stored> stored = m_book.read(held->invNo);
+    if (!stored || !m_book.isStored(*held)) {
+        LoadTableLists();
+        LoadHeldOrders();
+        Refuse(MovedText(held->invNo) + QStringLiteral(" Nothing was printed."), QStringLiteral("Print"));
         return;
-    printRoute()(*invNo,
-                 InvoiceWindowHeader(LblTB->text(), LblOrd->text(), stored->date.toDate(),
-                                     TimeText(stored->time.toTime()), Combo4->Text()));
+    }
+    const InvoiceValues &v = stored->row.values;
+    printRoute()(held->invNo,
+                 InvoiceWindowHeader(TableCaption(v.table, v.orderType, stored->tableName.toText()),
+                                     stored->orderTypeName.toText(), stored->date.toDate(),
+                                     TimeText(stored->time.toTime()), ShiftText(v.shift, stored->shiftName.toText())));
+}
+
+QString frmInv::MovedText(int invNo)
+{
+    return QStringLiteral("Invoice %1 was changed at another workstation (paid, cancelled, moved to another table or "
+                          "saved again), or the sale records were cleared, after it was opened here. Open it again to "
+                          "see it as it is stored now.")
+        .arg(invNo);
 }
 
 void frmInv::editInvoice(int InvNo)
@@ -1150,30 +1225,61 @@ void frmInv::ShowName(QLabel *caption, int key, const QString &name)
     caption->setProperty(NamedKey, key);
 }
 
+QString frmInv::TableCaption(int table, int orderType, const QString &name)
+{
+    // Table 0 is no table: named only for a take-away order, as its lookup
+    // names it.
+    if (table == 0)
+        return orderType == 2 ? QStringLiteral("Take Away") : QString();
+    return name.toUpper();
+}
+
+QString frmInv::ShiftText(int shift, const QString &name)
+{
+    return QString::number(shift) + QStringLiteral("    ") + name;
+}
+
 void frmInv::KeyChanged(QLineEdit *box, QLabel *caption)
 {
-    // A caption names the key it was shown for, never another one.
-    if (!caption->text().isEmpty() && caption->property(NamedKey) != QVariant(BoxKey(box->text())))
-        caption->clear();
+    // A caption names the number in its box whenever that is a number Save
+    // would store, looked up again as the number changes; otherwise none.
+    const QString typed = box->text().trimmed();
+    const int key = BoxKey(typed);
+    if (caption->text().isEmpty() || caption->property(NamedKey) != QVariant(key)) {
+        QString name;
+        if (HoldsNumber(typed) && UnstorableCharacterAt(typed) < 0) {
+            if (box == Text3)
+                name = TableCaption(key, BoxKey(Text9->text()),
+                                    LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"),
+                                                QStringLiteral("TNO=?"), {key})
+                                        .toText());
+            else
+                name = LookupValue(QStringLiteral("Waiters"), QStringLiteral("WaiterName"), QStringLiteral("WID=?"),
+                                   {key})
+                           .toText();
+        }
+        ShowName(caption, key, name);
+    }
     ShowSaveState();
 }
 
 void frmInv::NameStoredKeys()
 {
-    // Table 0 is no table: named only for a take-away order, as its lookup
-    // names it.
-    const InvoiceValues &v = m_state.stored()->values;
-    if (LblTB->text().isEmpty() && (v.table != 0 || v.orderType == 2))
-        ShowName(LblTB, v.table,
-                 v.table == 0 ? QStringLiteral("Take Away")
-                              : LookupValue(QStringLiteral("Tables"), QStringLiteral("Tablename"),
-                                            QStringLiteral("TNO=?"), {v.table})
-                                    .toText()
-                                    .toUpper());
-    if (LblWN->text().isEmpty())
-        ShowName(LblWN, v.waiter,
-                 LookupValue(QStringLiteral("Waiters"), QStringLiteral("WaiterName"), QStringLiteral("WID=?"), {v.waiter})
-                     .toText());
+    KeyChanged(Text3, LblTB);
+    KeyChanged(Text2, LblWN);
+    NameShift();
+}
+
+void frmInv::NameShift()
+{
+    // A shift typed as its number alone is named once it is left.
+    const QString typed = Combo4->Text().trimmed();
+    if (!HoldsNumber(typed) || UnstorableCharacterAt(typed) >= 0)
+        return;
+    const Value name = LookupValue(QStringLiteral("Shifts"), QStringLiteral("ShiftName"), QStringLiteral("SIT=?"),
+                                   {BoxKey(typed)});
+    if (!name.isEmpty())
+        Combo4->setText(ShiftText(BoxKey(typed), name.toText()));
 }
 
 InvoiceValues frmInv::ShownInvoice() const
@@ -1420,18 +1526,73 @@ void frmInv::AmountChanged(QLineEdit *box, QString &lastGood)
     MarkChanged();
 }
 
+void frmInv::Text9_Change()
+{
+    // The order type's name, tax and discount follow the number as it is
+    // typed, so the header and the figures always belong together. An order
+    // type whose figures would pass what an amount holds puts the box back,
+    // with its settings, like an amount box.
+    const int typed = BoxKey(Text9->text());
+    if (m_orderTypeRead == typed) {
+        m_goodOrderType = Text9->text();
+        return;
+    }
+    const QString before[] = {LbSTS->text(), LbSTSR->text(), LblOrd->text(), LblDisc->text(), Label6->text()};
+    const std::optional<int> readBefore = m_orderTypeRead;
+    bool found = false;
+    ignoringErrors([&] { found = ReadOrderType(); });
+    if (!found) {
+        // No such order type: the settings stay, and no name is shown for it.
+        LblOrd->clear();
+        ShowSaveState();
+        return;
+    }
+    Label6->setText(QStringLiteral("STS: ( ") + LbSTSR->text() + QStringLiteral(" % )"));
+    try {
+        CalcTotals();
+    } catch (const std::exception &) {
+        {
+            const QSignalBlocker quiet(Text9);
+            Text9->setText(m_goodOrderType);
+        }
+        QLabel *const settings[] = {LbSTS, LbSTSR, LblOrd, LblDisc, Label6};
+        for (int i = 0; i < int(std::size(settings)); ++i)
+            settings[i]->setText(before[i]);
+        m_orderTypeRead = readBefore;
+        CalcTotals();
+        throw;
+    }
+    m_goodOrderType = Text9->text();
+    MarkChanged();
+}
+
 void frmInv::Text9_LostFocus()
 {
-    // An order type typed without Enter still brings its own tax and
-    // discount, so the totals are never those of another order type.
-    // Like the lookup on Enter, it ignores its errors.
-    const int typed = BoxKey(Text9->text());
-    if (typed > 0 && m_orderTypeRead != typed)
-        ignoringErrors([this] {
-            if (ReadOrderType())
-                Label6->setText(QStringLiteral("STS: ( ") + LbSTSR->text() + QStringLiteral(" % )"));
-        });
     CalcTotals();
+}
+
+bool frmInv::FiguresAreWorkedOut() const
+{
+    if (!m_orderTypeRead || *m_orderTypeRead != BoxKey(Text9->text()))
+        return false;
+    const TotalsFigures f = ComputeTotals(ShownTotalsInput());
+    return Label9->text() == f.invoiceTotal && Label10->text() == f.salesTax && Label12->text() == f.netTotal
+           && Label16->text() == f.amountDue && (!f.discountComputed || Text10->text() == f.discount);
+}
+
+void frmInv::ShowTypedAmount(QLineEdit *box)
+{
+    // A typed amount with more places than an amount keeps shows as it
+    // counts: rounded to what is stored.
+    const QString typed = box->text();
+    Decimal counted;
+    try {
+        counted = TypedAmount(typed);
+    } catch (const std::exception &) {
+        return; // not an amount: its own check says so
+    }
+    if (counted != ReadNumber(typed))
+        box->setText(AmountText(counted));
 }
 
 void frmInv::Text5_LostFocus()
@@ -1664,7 +1825,7 @@ void frmInv::ShowLines()
     CalcTotals();
 }
 
-void frmInv::CalcTotals()
+TotalsInput frmInv::ShownTotalsInput() const
 {
     TotalsInput in;
     if (MSD->Cols() > 7)
@@ -1675,7 +1836,12 @@ void frmInv::CalcTotals()
     in.discountPercent = LblDisc->text();
     in.serviceCharge = Text8->text();
     in.discount = Text10->text();
-    const TotalsFigures f = ComputeTotals(in);
+    return in;
+}
+
+void frmInv::CalcTotals()
+{
+    const TotalsFigures f = ComputeTotals(ShownTotalsInput());
     Label9->setText(f.invoiceTotal);
     Label10->setText(f.salesTax);
     Label12->setText(f.netTotal);

@@ -17,6 +17,7 @@
 #include "InvoicePrint.h"
 #include "InvoiceStaging.h"
 #include "InvoiceState.h"
+#include "InvoiceTotals.h"
 
 #include "MessageBox.h"
 #include "WindowHost.h"
@@ -27,6 +28,7 @@
 #include <optional>
 
 class ComboBox;
+class CopyLock;
 class FlexGrid;
 class QCheckBox;
 class QFrame;
@@ -47,8 +49,11 @@ public:
     ~frmInv() override;
 
     // The window, created (and loaded, and shown in the workspace) when it
-    // does not exist yet.
+    // does not exist yet; none, when another copy of the program on this
+    // computer holds this workstation's sale invoice window (it says so).
     static frmInv *Instance();
+    // What a copy of the program holds while its sale invoice window is open.
+    static std::unique_ptr<CopyLock> WorkstationLock();
     // Instance(), shown maximised in the main window's workspace and brought
     // to the front.
     static void Open();
@@ -72,7 +77,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    frmInv();
+    explicit frmInv(std::unique_ptr<CopyLock> held);
+    std::unique_ptr<CopyLock> m_held;
     void BuildControls();
     void act(const std::function<void()> &action);
 
@@ -102,6 +108,7 @@ private:
     void Text5_Change();
     void Text8_Change();
     void Text10_Change();
+    void Text9_Change();
     void Text9_LostFocus();
     void Text5_LostFocus();
     void Timer1_Timer();
@@ -124,6 +131,16 @@ private:
     void ShowName(QLabel *caption, int key, const QString &name);
     void KeyChanged(QLineEdit *box, QLabel *caption);
     void NameStoredKeys();
+    // A shift typed as its number alone shows with its name.
+    void NameShift();
+    // The table's caption: its name in capitals; table 0 is "Take Away" for
+    // a take-away order and unnamed otherwise.
+    static QString TableCaption(int table, int orderType, const QString &name);
+    // The shift box's text for a shift: its number, four blanks, its name.
+    static QString ShiftText(int shift, const QString &name);
+    // The refusal of an act on an invoice that is no longer stored as this
+    // window holds it.
+    static QString MovedText(int invNo);
 
     // -- lines
     void txtCode_Enter();
@@ -144,6 +161,14 @@ private:
     void ResetEntryRow();
     void ShowLines();
     void CalcTotals();
+    // What the totals are worked out from: the lines in the grid, the order
+    // type's settings in the hidden labels, the typed amounts.
+    TotalsInput ShownTotalsInput() const;
+    // Whether the figures shown are the ones the order type in its box and
+    // the lines make.
+    bool FiguresAreWorkedOut() const;
+    // A typed amount with more places than are stored shows as it counts.
+    void ShowTypedAmount(QLineEdit *box);
     bool LineLocked() const; // the current line may not be touched by this user
     InvoiceStaging::Table StagingTable() const;
 
@@ -181,7 +206,7 @@ private:
     // The service charge or the discount changed: the figures follow, or the
     // box goes back to the amount that last added up.
     void AmountChanged(QLineEdit *box, QString &lastGood);
-    QString m_goodCharge, m_goodDiscount;
+    QString m_goodCharge, m_goodDiscount, m_goodOrderType;
 
     // The code of the item whose name and rates the entry row holds.
     QString m_takenCode;

@@ -428,6 +428,8 @@ void frmInvVw::WB1_Click()
 {
     const int InvNo = SelectedInvNo();
     frmInv *inv = frmInv::Instance();
+    if (!inv)
+        return;
     if (InvNo != 0)
         inv->EditInvoice(InvNo);
     frmInv::Open();

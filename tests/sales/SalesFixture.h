@@ -3,6 +3,7 @@
 // straight into the database of the engine under test.
 
 #include "Connection.h"
+#include "InvoiceBook.h"
 #include "Decimal.h"
 #include "Module1.h"
 
@@ -75,6 +76,26 @@ inline void addLine(int invNo, int sno, const QString &code, const QString &name
 {
     c.exec("INSERT INTO Invoice (InvNo, SNO, MCode, MName, Cost, STP, Qty, Net) VALUES (?,?,?,?,?,?,?,?)",
            {invNo, sno, code, name, Decimal(price / 2), Decimal(price), qty, Decimal(price * qty)});
+}
+
+// What another workstation's Paid does right after it opened an invoice: it
+// pays the invoice as stored now.
+inline InvoiceBook::Payment payAsStored(InvoiceBook &book, int invNo)
+{
+    InvoiceRow held;
+    held.invNo = invNo;
+    if (const std::optional<InvoiceRow> stored = book.row(invNo))
+        held = *stored;
+    return book.pay(held, held.values.amountDue());
+}
+
+// A header that finalises the lines staged under `stagingNo`, as the window
+// that staged them shows them.
+inline InvoiceBook::Header withStagedLines(InvoiceBook::Header h, InvoiceStaging &staging, int stagingNo,
+                                           InvoiceStaging::Table t = InvoiceStaging::Table::New)
+{
+    h.lines = staging.lines(t, stagingNo);
+    return h;
 }
 
 } // namespace SalesFixture

@@ -137,7 +137,7 @@ void otherStep(Workstation2 &other, const QStringList &a)
     } else if (verb == "other-cancel") {
         QCOMPARE(other.book->cancel(n), InvoiceBook::CancelOutcome::Cancelled);
     } else if (verb == "other-pay") {
-        QCOMPARE(int(other.book->pay(n).outcome), int(InvoiceBook::PayOutcome::Paid));
+        QCOMPARE(int(payAsStored(*other.book, n).outcome), int(InvoiceBook::PayOutcome::Paid));
     } else if (verb == "other-swap") {
         QVERIFY(other.book->swap(a[1].toInt(), a[2].toInt()).moved);
     } else {
@@ -292,8 +292,8 @@ private slots:
             "paid => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|116|False|False"};
         QTest::newRow("a table typed without Enter after Save") << teaAtThree("T") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
-            "type-table 1 => " + tea + " => 1|3|0|1|100|16|0|0|0|True|False",
-            "print => " + tea + " => 1|3|0|1|100|16|0|0|0|True|False => Print",
+            "type-table 1 => " + tea + "WINDOW => 1|3|0|1|100|16|0|0|0|True|False",
+            "print => " + tea + "WINDOW => 1|3|0|1|100|16|0|0|0|True|False => Print",
             "save => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False",
             "print => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False => printed 2 at WINDOW as DINE IN"};
         QTest::newRow("persons changed after Save, Save, Paid") << teaAtThree("C") + QStringList{
@@ -364,8 +364,8 @@ private slots:
             "waiter 1 => " + none + "Take Away => -",
             "item T1 1 => 100.00 0.00 100.00 0.00 100.00|Take Away => -",
             "discount 0.50001 => 100.00 0.00 100.00 0.50001 100.00|Take Away => -",
-            "save => 100.00 0.00 100.00 0.50001 100.00|Take Away => 2|0|0|1|100|0|0|0.5|0|True|False",
-            "paid => 100.00 0.00 100.00 0.50001 100.00|Take Away => 2|0|0|1|100|0|0|0.5|100|False|False"};
+            "save => 100.00 0.00 100.00 0.50 100.00|Take Away => 2|0|0|1|100|0|0|0.5|0|True|False",
+            "paid => 100.00 0.00 100.00 0.50 100.00|Take Away => 2|0|0|1|100|0|0|0.5|100|False|False"};
     }
     void mixedSequencesKeepShownStoredAndPaidAgreed()
     {
@@ -558,7 +558,7 @@ private slots:
             if (cancel)
                 QCOMPARE(other.book->cancel(n), InvoiceBook::CancelOutcome::Cancelled);
             else
-                QCOMPARE(int(other.book->pay(n).outcome), int(InvoiceBook::PayOutcome::Paid));
+                QCOMPARE(int(payAsStored(*other.book, n).outcome), int(InvoiceBook::PayOutcome::Paid));
         }
         win.boxes.clear();
         win.pay();
@@ -813,7 +813,7 @@ private slots:
         QCOMPARE(win.items("List2"), (QStringList{"1", "2"}));
         {
             Workstation2 other(cafe);
-            other.book->pay(atOne);
+            payAsStored(*other.book, atOne);
         }
         QVERIFY(win.chooseItem("List2", "1"));
         QVERIFY(win.chooseItem("List3", "2"));

@@ -471,7 +471,7 @@ private slots:
             h.waiter = h.orderType = 1;
             h.table = 2;
             h.qtNo = "theirs";
-            QCOMPARE(book.finalise(1, false, true, h).invNo, 1);
+            QCOMPARE(book.finalise(1, std::nullopt, true, withStagedLines(h, theirs, 1)).invNo, 1);
         }
         other.close();
         win.save();

@@ -114,10 +114,10 @@ private slots:
 
         // A finalises first and gets number 1; B's forecast 1 is taken, so
         // its lines go under the number the database assigns.
-        const auto first = bookA.finalise(1, false, true, header(1, "Q1"));
+        const auto first = bookA.finalise(1, std::nullopt, true, withStagedLines(header(1, "Q1"), a, 1));
         QCOMPARE(first.refusal, InvoiceBook::Refusal::None);
         QCOMPARE(first.invNo, 1);
-        const auto second = bookB.finalise(1, false, true, header(2, "Q2"));
+        const auto second = bookB.finalise(1, std::nullopt, true, withStagedLines(header(2, "Q2"), b, 1));
         QCOMPARE(second.refusal, InvoiceBook::Refusal::None);
         QCOMPARE(second.invNo, 2);
         QCOMPARE(lines(1), (QStringList{"1|T1|1|100", "2|W1|3|300", "3|J1|1|100"}));
@@ -161,7 +161,7 @@ private slots:
         refuseBadLines();
         const QStringList headerBefore = queryRows(Conn, "SELECT * FROM InvM");
 
-        QVERIFY_THROWS_EXCEPTION(DbError, book.finalise(number, reopened, true, header(1, "NEW")));
+        QVERIFY_THROWS_EXCEPTION(DbError, book.finalise(number, reopened ? book.row(number) : std::nullopt, true, withStagedLines(header(1, "NEW"), staging, number, t)));
         QCOMPARE(queryRows(Conn, "SELECT * FROM InvM"), headerBefore);
         QCOMPARE(lines(number), reopened ? QStringList{"1|T1|2|200"} : QStringList{});
         QCOMPARE(staged(Conn, InvoiceStaging::tableName(t), "POS-A").size(), reopened ? 3 : 2);
@@ -197,7 +197,7 @@ private slots:
         {
             // A finalises inside a transaction that stays open a while.
             Transaction held(Conn);
-            QCOMPARE(bookA.finalise(1, false, true, header(1, "Q1")).refusal, InvoiceBook::Refusal::None);
+            QCOMPARE(bookA.finalise(1, std::nullopt, true, withStagedLines(header(1, "Q1"), a, 1)).refusal, InvoiceBook::Refusal::None);
             second = std::thread([&] {
                 Connection c;
                 try {
@@ -205,7 +205,7 @@ private slots:
                     InvoiceStaging b(c, "POS-B");
                     InvoiceBook bookB(c, b);
                     secondStarted = true;
-                    secondOutcome = int(bookB.finalise(1, false, true, header(secondTable, secondQt)).refusal);
+                    secondOutcome = int(bookB.finalise(1, std::nullopt, true, withStagedLines(header(secondTable, secondQt), b, 1)).refusal);
                 } catch (const DbError &e) {
                     qWarning("second workstation: %s", qPrintable(e.message()));
                     secondOutcome = 99;
@@ -239,10 +239,11 @@ private slots:
         QVERIFY(!book.qtNoUsed("P7", paid));
         QVERIFY(!book.tableBooked(2));
 
+        const std::optional<InvoiceRow> read = book.row(paid);
         QCOMPARE(book.reopen(paid, true).lines, 2);
         staging.remove(Table::Reopened, paid, 1);
         staging.insert(Table::Reopened, line(paid, 3, "J1", 2, 120));
-        const auto done = book.finalise(paid, true, true, header(2, "P7"));
+        const auto done = book.finalise(paid, read, true, withStagedLines(header(2, "P7"), staging, paid, Table::Reopened));
         QCOMPARE(done.refusal, InvoiceBook::Refusal::None);
         QCOMPARE(done.invNo, paid);
         // Dat, InvTime, Rec and Remarks as stored; open again, not cancelled.
@@ -361,31 +362,31 @@ private slots:
         const auto rec = [](int inv) { return queryRows(Conn, "SELECT Rec, Locked, Cancelled FROM InvM WHERE InvNo=?", {inv}); };
 
         const int open = addInvoice({.qt = "x"}); // 100 + 16 tax
-        InvoiceBook::Payment p = book.pay(open);
+        InvoiceBook::Payment p = payAsStored(book, open);
         QCOMPARE(int(p.outcome), int(O::Paid));
         QCOMPARE(p.received, Decimal(116));
         QCOMPARE(rec(open), QStringList{"116|False|False"});
         // Paid once more: already paid, nothing changes.
-        QCOMPARE(int(book.pay(open).outcome), int(O::AlreadyPaid));
+        QCOMPARE(int(payAsStored(book, open).outcome), int(O::AlreadyPaid));
         QCOMPARE(rec(open), QStringList{"116|False|False"});
 
         // A half rounds away from zero: 1000 less a discount of 51.5.
         const int half = addInvoice({.qt = "h"});
         Conn.exec("UPDATE InvM SET Ntotal=?, Stax=?, Disc=? WHERE InvNo=?",
                   {Decimal(1000), Decimal(0), Decimal::fromString("51.5"), half});
-        QCOMPARE(book.pay(half).received, Decimal(949));
+        QCOMPARE(payAsStored(book, half).received, Decimal(949));
 
         const int cancelled = addInvoice({.table = 2, .locked = false, .qt = "c", .cancelled = true});
-        QCOMPARE(int(book.pay(cancelled).outcome), int(O::Cancelled));
+        QCOMPARE(int(payAsStored(book, cancelled).outcome), int(O::Cancelled));
         QCOMPARE(rec(cancelled), QStringList{"0|False|True"});
-        QCOMPARE(int(book.pay(9999).outcome), int(O::NoInvoice));
+        QCOMPARE(int(payAsStored(book, 9999).outcome), int(O::NoInvoice));
 
         // An amount due beyond what the database keeps is refused, and
         // nothing changes.
         const int huge = addInvoice({.table = 3, .qt = "big"});
         Conn.exec("UPDATE InvM SET Ntotal=?, Stax=? WHERE InvNo=?",
                   {Decimal::fromString("99999999999"), Decimal::fromString("99999999999"), huge});
-        QVERIFY_THROWS_EXCEPTION(std::range_error, book.pay(huge));
+        QVERIFY_THROWS_EXCEPTION(std::range_error, payAsStored(book, huge));
         QCOMPARE(rec(huge), QStringList{"0|True|False"});
     }
 };
