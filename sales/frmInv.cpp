@@ -1022,9 +1022,15 @@ void frmInv::WB1_Click()
         LoadHeldOrders();
         Refuse(MovedText(stagingNo) + QStringLiteral(" Nothing was saved."), QStringLiteral("Save"));
         return;
-    case InvoiceBook::Refusal::LinesDiffer:
-        // What is staged is what the grid shows from now on.
+    case InvoiceBook::Refusal::LinesDiffer: {
+        // What is staged is what the grid shows from now on, and a line
+        // added takes the number after its highest.
         ShowLines();
+        int highest = 0;
+        for (const InvoiceLine &l : ShownLines())
+            highest = std::max(highest, l.sno);
+        NextSNO = highest + 1;
+        ResetEntryRow();
         Refuse(QStringLiteral("The lines staged for this invoice at this workstation (%1) are no longer the ones that "
                               "were shown here: another copy of the program under this computer's name changed or "
                               "emptied them. Nothing was saved. The lines staged now are shown; add what is missing "
@@ -1032,6 +1038,7 @@ void frmInv::WB1_Click()
                    .arg(m_staging.workstation()),
                QStringLiteral("Save"), txtCode);
         return;
+    }
     case InvoiceBook::Refusal::None:
         break;
     }
@@ -1559,6 +1566,10 @@ void frmInv::Text9_Change()
         for (int i = 0; i < int(std::size(settings)); ++i)
             settings[i]->setText(before[i]);
         m_orderTypeRead = readBefore;
+        // The box was emptied on the way: the name of the order type it
+        // shows again comes back with it.
+        if (m_orderTypeRead == BoxKey(m_goodOrderType))
+            ignoringErrors([this] { ReadOrderType(); });
         CalcTotals();
         throw;
     }

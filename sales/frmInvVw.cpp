@@ -101,10 +101,15 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
-const QString frmInvVw::ListQuery = QStringLiteral(
+namespace {
+// The columns of an invoice as the log lists it.
+const QString ListColumns = QStringLiteral(
     "SELECT InvNo, Dat AS \"Dated\", QTNo, OrderType AS \"Orders\", Tablename AS \"TableN\","
     " WaiterName AS \"Waiter\", Ntotal AS \"Total\", Stax AS \"STS\", ServiceCh AS \"SrCh\", Disc, Rec, Locked,"
-    " Cancelled, InvTime, ShiftName FROM QSaleInvM WHERE Dat=? ORDER BY InvNo DESC");
+    " Cancelled, InvTime, ShiftName FROM QSaleInvM");
+} // namespace
+
+const QString frmInvVw::ListQuery = ListColumns + QStringLiteral(" WHERE Dat=? ORDER BY InvNo DESC");
 
 const QString frmInvVw::LinesQuery = QStringLiteral(
     "SELECT SNO, MCode, MName, STP, Qty, Net AS \"NET\" FROM Invoice WHERE InvNo=? ORDER BY SNO");
@@ -404,9 +409,20 @@ void frmInvVw::WB2_Click()
                        Msg::Answer::No, Msg::Icon::Question, this))
         return;
 
-    // The list may be older than the invoice: the database decides, and
-    // another workstation may have paid or cancelled it meanwhile.
-    const InvoiceBook::CancelOutcome outcome = m_book.cancel(InvNo);
+    // The list may be older than the invoice: another workstation may have
+    // paid, cancelled, moved or saved it again meanwhile, or cleared the
+    // sale records and made another invoice of that number. Only the invoice
+    // as listed is cancelled.
+    const QStringList listed = ListedRow(r);
+    const InvoiceBook::CancelOutcome outcome = m_book.cancel(InvNo, [&] {
+        RecordSet rs = Conn.query(ListColumns + QStringLiteral(" WHERE InvNo=?"), {InvNo});
+        if (!rs.next())
+            return false;
+        for (int c = 0; c < listed.size(); ++c)
+            if (rs.text(c, QStringLiteral("0")) != listed[c])
+                return false;
+        return true;
+    });
     invSummary();
     switch (outcome) {
     case InvoiceBook::CancelOutcome::Cancelled:
@@ -421,7 +437,23 @@ void frmInvVw::WB2_Click()
     case InvoiceBook::CancelOutcome::NoInvoice:
         // Gone since the list was read; the refreshed list no longer shows it.
         break;
+    case InvoiceBook::CancelOutcome::Moved:
+        Msg::inform(QStringLiteral("Invoice %1 was changed at another workstation after this list was drawn (moved to "
+                                   "another table or saved again), or the sale records were cleared and the number "
+                                   "now belongs to another invoice. Nothing was cancelled. The day is listed again: "
+                                   "look at the invoice as it is now before you cancel it.")
+                        .arg(InvNo),
+                    CancelTitle, Msg::Icon::Exclamation, this);
+        break;
     }
+}
+
+QStringList frmInvVw::ListedRow(int r) const
+{
+    QStringList texts;
+    for (int c = 1; c < MSM->Cols(); ++c)
+        texts << MSM->TextMatrix(r, c);
+    return texts;
 }
 
 void frmInvVw::WB1_Click()

@@ -70,6 +70,8 @@ private:
 
     // The invoice of the list's selected row; 0 while the list holds none.
     int SelectedInvNo() const;
+    // The texts of list row `r` as listed, its columns in the query's order.
+    QStringList ListedRow(int r) const;
     // Shows the lines and the total of the selected invoice.
     void ShowSelected();
 

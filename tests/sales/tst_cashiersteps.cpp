@@ -5,8 +5,10 @@
 // computer's name) paying, cancelling, finalising or printing meanwhile
 // never makes this one store or print a wrong amount.
 
+#include "CopyLock.h"
 #include "FlexGrid.h"
 #include "InvoiceBook.h"
+#include "Schema.h"
 #include "InvoiceStaging.h"
 #include "InvoiceWindow.h"
 #include "NumberText.h"
@@ -101,7 +103,10 @@ QStringList step(Window &w, const QString &action)
         w.inv()->ClearF12();
     else if (verb == "reopen")
         w.inv()->EditInvoice(a[1].toInt());
-    else if (verb == "tax") // the dine-in tax rate changed in the master data
+    else if (verb == "delete-line") { // a line chosen, Delete, Yes
+        w.clickRow("MSD", a[1].toInt());
+        w.key("MSD", Qt::Key_Delete);
+    } else if (verb == "tax") // the dine-in tax rate changed in the master data
         Conn.exec("UPDATE Orders SET STSValue=? WHERE OrdID=?", {Decimal(a[1].toInt()), 1});
     else
         qFatal("unknown step %s", qPrintable(action));
@@ -140,6 +145,14 @@ void otherStep(Workstation2 &other, const QStringList &a)
         QCOMPARE(int(payAsStored(*other.book, n).outcome), int(InvoiceBook::PayOutcome::Paid));
     } else if (verb == "other-swap") {
         QVERIFY(other.book->swap(a[1].toInt(), a[2].toInt()).moved);
+    } else if (verb == "other-clear-new") { // sale records cleared, a new invoice 1 at the table: a tea
+        Transaction tx(other.conn);
+        other.conn.exec("DELETE FROM Invoice");
+        other.conn.exec("DELETE FROM InvM");
+        Schema::restartInvoiceNumbers(other.conn);
+        QCOMPARE(addInvoice({.table = a[1].toInt(), .qt = "NEW"}, other.conn), 1);
+        addLine(1, 1, "T1", "TEA", 1, 100, other.conn);
+        tx.commit();
     } else {
         qFatal("unknown step %s", qPrintable(a.join(' ')));
     }
@@ -282,7 +295,7 @@ private slots:
             "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => Print",
             "save => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|0|True|False",
             "paid => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False",
-            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2 at GARDEN SIDE as TAKE AWAY"};
+            "print => 100.00 0.00 100.00 0.00 100.00|GARDEN SIDE => 2|3|0|1|100|0|0|0|100|False|False => printed 2 at GARDEN SIDE as TAKE AWAY, Morning"};
         QTest::newRow("the shift changed after Save") << teaAtThree("B") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "shift 2 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
@@ -295,7 +308,42 @@ private slots:
             "type-table 1 => " + tea + "WINDOW => 1|3|0|1|100|16|0|0|0|True|False",
             "print => " + tea + "WINDOW => 1|3|0|1|100|16|0|0|0|True|False => Print",
             "save => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False",
-            "print => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False => printed 2 at WINDOW as DINE IN"};
+            "print => " + tea + "WINDOW => 1|1|0|1|100|16|0|0|0|True|False => printed 2 at WINDOW as DINE IN, Morning"};
+        // What is printed names what is stored, and the names on the window
+        // follow their numbers.
+        QTest::newRow("the stored table typed again, a shift by its number") << teaAtThree("R") + QStringList{
+            "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "type-table 3 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "print => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False => printed 2 at GARDEN SIDE as DINE IN, Morning",
+            "shift 2 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
+            "save => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|0|True|False",
+            "print => " + tea + "GARDEN SIDE => 1|3|0|2|100|16|0|0|0|True|False => printed 2 at GARDEN SIDE as DINE IN, Evening"};
+        QTest::newRow("a reopened invoice's table typed again") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "type-table 2 => " + tea + "GARDEN => " + one,
+            "print => " + tea + "GARDEN => " + one + " => printed 1 at GARDEN as DINE IN, Morning"};
+        QTest::newRow("Print after another workstation moved the invoice") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "other-swap 2 4 => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False",
+            "print => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False => Print",
+            "reopen 1 => " + tea + "Terrace 50%_off => 1|4|2|1|100|16|0|0|0|True|False",
+            "print => " + tea + "Terrace 50%_off => 1|4|2|1|100|16|0|0|0|True|False => printed 1 at TERRACE 50%_OFF as DINE IN, Morning"};
+        QTest::newRow("Paid after the sale records were cleared and the number used again") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "persons 3 => " + tea + "Garden => " + one,
+            "save => " + tea + "Garden => 1|2|3|1|100|16|0|0|0|True|False",
+            "other-clear-new 4 => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False",
+            "paid => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False => Paid",
+            "print => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False => Print",
+            "persons 5 => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False",
+            "save => " + tea + "Garden => 1|4|2|1|100|16|0|0|0|True|False => Save"};
+        QTest::newRow("a reopened invoice without lines is not saved") << QStringList{
+            "reopen 1 => " + tea + "Garden => " + one,
+            "delete-line 1 => " + none + "Garden => " + one,
+            "save => " + none + "Garden => " + one + " => Save",
+            "paid => " + none + "Garden => " + one + " => NOT Saved",
+            "item C1 1 => 150.00 24.00 174.00 0.00 174.00|Garden => " + one,
+            "save => 150.00 24.00 174.00 0.00 174.00|Garden => 1|2|2|1|150|24|0|0|0|True|False"};
         QTest::newRow("persons changed after Save, Save, Paid") << teaAtThree("C") + QStringList{
             "save => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
             "persons 4 => " + tea + "GARDEN SIDE => 1|3|0|1|100|16|0|0|0|True|False",
@@ -334,7 +382,7 @@ private slots:
             "print => 100.00 17.00 117.00 0.00 117.00|Garden => " + one + " => Print",
             "save => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|0|True|False",
             "paid => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False",
-            "print => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False => printed 1 at GARDEN as DINE IN"};
+            "print => 100.00 17.00 117.00 0.00 117.00|Garden => 1|2|2|1|100|17|0|0|117|False|False => printed 1 at GARDEN as DINE IN, Morning"};
         QTest::newRow("a paid invoice reopened and changed is open again") << QStringList{
             "other-pay 1 => " + none + " => -",
             "reopen 1 => " + tea + "Garden => 1|2|2|1|100|16|0|0|116|False|False",
@@ -346,7 +394,7 @@ private slots:
             "table 2 => " + tea + "GARDEN => " + one,
             "persons 3 => " + tea + "GARDEN => " + one,
             "save => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False",
-            "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1 at GARDEN as DINE IN"};
+            "print => " + tea + "GARDEN => 1|2|3|1|100|16|0|0|0|True|False => printed 1 at GARDEN as DINE IN, Morning"};
         QTest::newRow("a service charge beyond what an amount holds") << teaAtThree("K") + QStringList{
             "charge 99999999999 => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE => - => Error",
             "save => 100.00 16.00 10000000115.00 0.00 10000000115.00|GARDEN SIDE"
@@ -376,7 +424,7 @@ private slots:
         QStringList printed;
         const frmInv::PrintRoute previous =
             frmInv::setPrintRoute([&](int n, const InvoiceHeaderTexts &h) {
-                printed << QString("printed %1 at %2 as %3").arg(n).arg(h.table, h.orderType);
+                printed << QString("printed %1 at %2 as %3, %4").arg(n).arg(h.table, h.orderType, h.shift);
             });
         const std::shared_ptr<void> restore(nullptr, [&](void *) { frmInv::setPrintRoute(previous); });
         Workstation2 other(cafe);
@@ -396,6 +444,121 @@ private slots:
             QCOMPARE(QString(action + " => " + storedRow(win)), QString(action + " => " + parts[2]));
             QCOMPARE(QString(action + " => " + said.join(',')), QString(action + " => " + parts.value(3)));
         }
+    }
+
+    // An order type whose figures would pass what an amount holds puts its
+    // box back, with its name, tax and discount, like an amount box: the
+    // header and the figures shown and stored always belong together.
+    void anOrderTypeBeyondTheAmountLimitGoesBack_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("by Enter") << true;
+        QTest::newRow("by Tab") << false;
+    }
+    void anOrderTypeBeyondTheAmountLimitGoesBack()
+    {
+        QFETCH(bool, byEnter);
+        Cafe cafe;
+        Window win;
+        win.orderType("3");
+        win.qt("L");
+        win.waiter("1");
+        win.item("T1", "1");
+        win.type("Text8", "99999999890");
+        const QString before = shown(win);
+        QCOMPARE(before, QStringLiteral("100.00 0.00 99999999990.00 9999999999.00 89999999991.00|0,0,10|Delivery||Ali"));
+        win.boxes.clear();
+        if (byEnter) {
+            win.orderType("1");
+        } else {
+            win.type("Text9", "1");
+            win.focus("Text4");
+        }
+        QCOMPARE(win.boxes.count(), 1);
+        QVERIFY2(win.boxes.last().text.contains("the largest amount is 99,999,999,999.9999."),
+                 qPrintable(win.boxes.last().text));
+        QCOMPARE(win.text("Text9"), QStringLiteral("3"));
+        QCOMPARE(shown(win), before);
+        win.save();
+        win.pay();
+        QCOMPARE(queryRows(Conn, "SELECT OrdID, Ntotal, Stax, ServiceCh, Disc, Rec, Locked FROM InvM"),
+                 QStringList{"3|100|0|99999999890|9999999999|89999999991|False"});
+    }
+
+    // A second copy of the program under this computer's name (started
+    // twice, or on a terminal server) is told that the first holds this
+    // workstation's sale invoice window; and whatever such a copy does to the
+    // staged lines, Save stores exactly the lines shown, or nothing.
+    void aSecondCopyIsToldTheFirstHoldsTheWindow()
+    {
+        Cafe cafe;
+        RegisterSalesWindows();
+        TestSupport::ScriptedMessageBoxes boxes;
+        {
+            const std::unique_ptr<CopyLock> first = frmInv::WorkstationLock();
+            QVERIFY(first->tryHold());
+            Subsystems().SaleInvoice();
+            QVERIFY(!frmInv::Current());
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().title, QStringLiteral("Sale Invoice"));
+            QVERIFY2(boxes.last().text.contains("(TESTPC) is open in another copy"), qPrintable(boxes.last().text));
+        }
+        Window win;
+        QVERIFY(!frmInv::WorkstationLock()->tryHold());
+    }
+
+    void saveStoresExactlyTheLinesShown_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QStringList>("shownAfter");
+        QTest::addColumn<QStringList>("storedAtLast");
+        QTest::newRow("the lines emptied by the other copy's reset")
+            << "clear" << QStringList{} << QStringList{"1|J1|JUICE|1|120|120"};
+        QTest::newRow("a line staged by the other copy")
+            << "insert" << QStringList{"1|T1|TEA|1|100|100|True", "2|C1|COFFEE|1|150|150|True", "3|W1|WATER|2|30|60|True"}
+            << QStringList{"1|T1|TEA|1|100|100", "2|C1|COFFEE|1|150|150", "3|W1|WATER|2|30|60", "4|J1|JUICE|1|120|120"};
+    }
+    void saveStoresExactlyTheLinesShown()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QStringList, shownAfter);
+        QFETCH(QStringList, storedAtLast);
+        Cafe cafe;
+        Window win;
+        win.dineIn("3", "A");
+        win.item("T1", "1");
+        win.item("C1", "1");
+        {
+            Connection second;
+            cafe.db.openSecond(second);
+            InvoiceStaging copy(second, QStringLiteral("TESTPC"));
+            if (theirs == "clear") {
+                copy.clear();
+            } else {
+                InvoiceStaging::Line l;
+                l.invNo = 1;
+                l.sno = 3;
+                l.code = "W1";
+                l.name = "WATER";
+                l.cost = Decimal(5);
+                l.rate = Decimal(30);
+                l.qty = 2;
+                l.total = Decimal(60);
+                copy.insert(InvoiceStaging::Table::New, l);
+            }
+            second.close();
+        }
+        win.save();
+        QCOMPARE(win.boxes.last().title, QStringLiteral("Save"));
+        QVERIFY2(win.boxes.last().text.contains("another copy of the program under this computer's name"),
+                 qPrintable(win.boxes.last().text));
+        QCOMPARE(queryRows(Conn, "SELECT count(*) FROM InvM"), QStringList{"0"});
+        QCOMPARE(win.lines(), shownAfter);
+        // What the window shows now is what Save stores.
+        win.item("J1", "1");
+        win.save();
+        QCOMPARE(queryRows(Conn, "SELECT SNO, MCode, MName, Qty, STP, Net FROM Invoice WHERE InvNo=1 ORDER BY SNO"),
+                 storedAtLast);
     }
 
     // A busy table typed into a dine-in invoice is not found: the caption
@@ -916,6 +1079,9 @@ private slots:
         QTest::newRow("a payment, a save with a line more")
             << "paid" << "UPDATE InvM SET Ntotal=250, Stax=40, Locked=? WHERE InvNo=1"
             << QStringList{"1|1|2|0|True|False", "2|2|2|0|True|False"} << "Paid";
+        QTest::newRow("a payment, a move to another table")
+            << "paid" << "UPDATE InvM SET TNO=3, Ntotal=100, Locked=? WHERE InvNo=1"
+            << QStringList{"1|3|2|0|True|False", "2|2|2|0|True|False"} << "Paid";
     }
     void anActRacingAWriteHeldOpen()
     {
@@ -937,48 +1103,18 @@ private slots:
                 win.type("Text5", "6");
         }
 
-        QSemaphore holding;
-        QString failure;
-        std::unique_ptr<QThread> other(QThread::create([&] {
-            try {
-                Connection conn;
-                cafe.db.openSecond(conn);
-                {
-                    Transaction tx(conn);
-                    Params p{false};
-                    if (theirs.contains("Cancelled"))
-                        p = {true, false};
-                    else if (theirs.contains("Ntotal"))
-                        p = {true};
-                    conn.exec(theirs, p);
-                    holding.release();
-                    // Commit once this workstation waits for the row
-                    // (PostgreSQL shows the waiting lock; SQLite's writers
-                    // wait for the whole database, so a moment will do).
-                    if (conn.engine() == Engine::PostgreSQL) {
-                        for (int i = 0; i < 500; ++i) {
-                            RecordSet rs = conn.query("SELECT count(*) FROM pg_locks WHERE NOT granted");
-                            if (rs.next() && rs.value(0).toInt() > 0)
-                                break;
-                            QThread::msleep(20);
-                        }
-                    } else {
-                        QThread::msleep(300);
-                    }
-                    tx.commit();
-                }
-                conn.close();
-            } catch (const std::exception &e) {
-                failure = QString::fromUtf8(e.what());
-                holding.release();
-            }
-        }));
-        other->start();
-        holding.acquire();
+        WriteHeldOpen other(cafe.db, [&](Connection &conn) {
+            Params p{false};
+            if (theirs.contains("Cancelled"))
+                p = {true, false};
+            else if (theirs.contains("Ntotal"))
+                p = {true};
+            conn.exec(theirs, p);
+        });
         win.boxes.clear();
         win.answer(Msg::Answer::Yes);
         win.click(act == "swap" ? "WB2" : act == "save" ? "WB1" : "WB5");
-        other->wait();
+        const QString failure = other.finish();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(queryRows(Conn, "SELECT InvNo, TNO, Persons, Rec, Locked, Cancelled FROM InvM ORDER BY InvNo"),
                  stored);
@@ -986,7 +1122,12 @@ private slots:
         QVERIFY(win.boxes.last().text.contains(act == "swap" ? "nothing was moved"
                                                : act == "save" ? "Nothing was saved"
                                                                : "Nothing was received"));
-        QCOMPARE(win.items("List2"), act == "paid" ? (QStringList{"1", "2"}) : QStringList{"2"});
+        QStringList open;
+        for (const QString &row : stored)
+            if (row.section('|', 4, 4) == "True")
+                open << row.section('|', 1, 1);
+        open.sort();
+        QCOMPARE(win.items("List2"), open);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "PrintSettings.h"
 #include "ReportPreview.h"
+#include "Schema.h"
 #include "WholeText.h"
 #include "frmInvVw.h"
 #include "rptInvL.h"
@@ -530,6 +531,73 @@ private slots:
         // The list shows the invoice as it now stands.
         QCOMPARE(log.gridRow("MSM", 1)[12], QString("False"));
         QCOMPARE(log.gridRow("MSM", 1)[13], after.section('|', 0, 0));
+    }
+
+    // The invoice listed was moved on at another workstation after the list
+    // was drawn: moved to another table, saved again with a line more, or
+    // the sale records cleared and a new invoice of that number made at
+    // another table. Nothing is cancelled; the log says so and lists the day
+    // again. With the other transaction held open, the log waits for it.
+    void aCancelStatesTheInvoiceAsListed_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<QString>("listedAfter"); // table name | total | open
+        QTest::newRow("moved to another table") << "move" << false << "Terrace 50%_off|100|True";
+        QTest::newRow("saved again with a line more") << "resave" << false << "Garden|250|True";
+        QTest::newRow("cleared, a new invoice of its number") << "renew" << false << "Terrace 50%_off|100|True";
+        QTest::newRow("moved, held open while the log cancels") << "move" << true << "Terrace 50%_off|100|True";
+    }
+    void aCancelStatesTheInvoiceAsListed()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, heldOpen);
+        QFETCH(QString, listedAfter);
+        Cafe cafe;
+        const int no = invoice({2, true, "Q2"});
+        QCOMPARE(no, 1);
+        Log log;
+        QCOMPARE(log.gridRow("MSM", 1)[5], QString("Garden"));
+        const auto write = [&](Connection &c) {
+            if (elsewhere == "move") {
+                c.exec("UPDATE InvM SET TNO=? WHERE InvNo=?", {4, no});
+            } else if (elsewhere == "resave") {
+                SalesFixture::addLine(no, 3, "J1", "Juice", 1, 150, c);
+                c.exec("UPDATE InvM SET Ntotal=? WHERE InvNo=?", {Decimal(250), no});
+            } else {
+                c.exec("DELETE FROM Invoice");
+                c.exec("DELETE FROM InvM");
+                Schema::restartInvoiceNumbers(c);
+                QCOMPARE(SalesFixture::addInvoice({4, true, "Q9"}, c), no);
+            }
+        };
+        log.answer(Msg::Answer::Yes);
+        if (heldOpen) {
+            WriteHeldOpen other(cafe.db, write);
+            log.click("WB2");
+            QCOMPARE(other.finish(), QString());
+        } else {
+            Connection second;
+            cafe.db.openSecond(second);
+            write(second);
+            second.close();
+            log.click("WB2");
+        }
+        QCOMPARE(queryRows(Conn, "SELECT Cancelled, Locked FROM InvM"), QStringList{"False|True"});
+        QCOMPARE(log.boxes.count(), 2);
+        QCOMPARE(log.boxes.last().title, QString("Cancel"));
+        QVERIFY2(log.boxes.last().text.startsWith("Invoice 1 was changed at another workstation after this list was "
+                                                  "drawn"),
+                 qPrintable(log.boxes.last().text));
+        QVERIFY(log.boxes.last().text.contains("Nothing was cancelled."));
+        // The day is listed again: the invoice as it now stands.
+        const QStringList row = log.gridRow("MSM", 1);
+        QCOMPARE(QStringList({row[5], row[7], row[12]}).join('|'), listedAfter);
+        // Cancelled now, from the list as it stands.
+        log.answer(Msg::Answer::Yes);
+        log.click("WB2");
+        QCOMPARE(log.boxes.last().text, QString("Invoice Cancelled"));
+        QCOMPARE(queryRows(Conn, "SELECT Cancelled, Locked FROM InvM"), QStringList{"True|False"});
     }
 
     // Edit Invoice reopens the selected invoice in the sale invoice window
