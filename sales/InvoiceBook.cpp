@@ -14,9 +14,10 @@ const QStringList RowColumnNames{"InvNo", "Dat", "InvTime", "Locked", "Cancelled
                                  "Persons", "SIT", "QTNo", "Ntotal", "Stax", "ServiceCh", "Disc"};
 const QString RowColumns = RowColumnNames.join(QStringLiteral(", "));
 
-InvoiceRow rowFrom(const RecordSet &rs, int first)
+// An invoice row from its values in RowColumnNames' order.
+template <class ValueAt>
+InvoiceRow rowFrom(const ValueAt &v)
 {
-    const auto v = [&](int i) { return rs.value(first + i); };
     InvoiceRow r;
     r.invNo = int(v(0).toInt());
     r.date = v(1).toDate();
@@ -35,6 +36,11 @@ InvoiceRow rowFrom(const RecordSet &rs, int first)
     x.serviceCharge = v(13).toDecimal();
     x.discount = v(14).toDecimal();
     return r;
+}
+
+InvoiceRow rowFrom(const RecordSet &rs, int first)
+{
+    return rowFrom([&](int i) { return rs.value(first + i); });
 }
 } // namespace
 
@@ -105,7 +111,8 @@ InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, const std::optional<
     lock();
     // The stored invoice must still be the row the window holds: nothing
     // another workstation stored since is written over.
-    if (reopened && (stored->invNo != stagingNo || !isStored(*stored)))
+    const std::optional<RowAsRead> asStored = reopened ? heldAsStored(*stored) : std::nullopt;
+    if (reopened && (stored->invNo != stagingNo || !asStored))
         return {Refusal::Moved, 0, {}};
     // The lines that will be stored are the ones the window shows, or
     // nothing is stored.
@@ -135,7 +142,7 @@ InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, const std::optional<
                            " Stax, ServiceCh, Disc, SIT, UID, Cancelled, Locked)"
                            " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             p, QStringLiteral("InvNo")));
-    } else if (!asRead(*stored).update(m_conn, values)) {
+    } else if (!asStored->update(m_conn, values)) {
         return {Refusal::Moved, 0, {}};
     }
     if (!reopened || stagedLines) {
@@ -148,29 +155,27 @@ InvoiceBook::Finalised InvoiceBook::finalise(int stagingNo, const std::optional<
     return done;
 }
 
-RowAsRead InvoiceBook::asRead(const InvoiceRow &r)
+std::optional<RowAsRead> InvoiceBook::heldAsStored(const InvoiceRow &held)
 {
-    const InvoiceValues &v = r.values;
-    return RowAsRead(QStringLiteral("InvM"), {{"InvNo", r.invNo}},
-                     {{"Dat", r.date},
-                      {"InvTime", r.time},
-                      {"Locked", r.locked},
-                      {"Cancelled", r.cancelled},
-                      {"WID", v.waiter},
-                      {"OrdID", v.orderType},
-                      {"TNO", v.table},
-                      {"Persons", v.persons},
-                      {"SIT", v.shift},
-                      {"QTNo", v.qtNo},
-                      {"Ntotal", v.total},
-                      {"Stax", v.salesTax},
-                      {"ServiceCh", v.serviceCharge},
-                      {"Disc", v.discount}});
+    std::optional<RowAsRead> now = RowAsRead::read(m_conn, QStringLiteral("InvM"), {{"InvNo", held.invNo}},
+                                                   RowColumnNames.mid(1), true);
+    if (!now)
+        return std::nullopt;
+    // Compared as the window reads a row (a NULL stored where the program
+    // writes a number reads as 0 on both sides); the lines apart.
+    InvoiceRow header = held;
+    header.values.lines.clear();
+    const auto valueAt = [&](int i) { return i == 0 ? now->key().front().value : now->values()[size_t(i - 1)].value; };
+    if (rowFrom(valueAt) != header)
+        return std::nullopt;
+    if (lines(held.invNo) != held.values.lines)
+        return std::nullopt;
+    return now;
 }
 
 bool InvoiceBook::isStored(const InvoiceRow &held)
 {
-    return asRead(held).isStored(m_conn) && lines(held.invNo) == held.values.lines;
+    return heldAsStored(held).has_value();
 }
 
 InvoiceBook::Payment InvoiceBook::pay(const InvoiceRow &held, const Decimal &shownDue)
@@ -180,7 +185,8 @@ InvoiceBook::Payment InvoiceBook::pay(const InvoiceRow &held, const Decimal &sho
     // the transaction began; a row lock on PostgreSQL), so the amount
     // received is that of the invoice as it is stored when it is paid.
     Payment p;
-    if (!isStored(held)) {
+    const std::optional<RowAsRead> asStored = heldAsStored(held);
+    if (!asStored) {
         // Why not: what became of the invoice the window holds.
         const std::optional<InvoiceRow> now = row(held.invNo);
         if (!now || now->date != held.date || now->time != held.time)
@@ -209,7 +215,7 @@ InvoiceBook::Payment InvoiceBook::pay(const InvoiceRow &held, const Decimal &sho
         return p;
     }
     p.received = AmountToStore(p.due, QStringLiteral("The amount received"));
-    if (!asRead(held).update(m_conn, {{"Rec", p.received}, {"Locked", false}})) {
+    if (!asStored->update(m_conn, {{"Rec", p.received}, {"Locked", false}})) {
         p.outcome = PayOutcome::Changed;
         return p;
     }

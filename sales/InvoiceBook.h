@@ -100,9 +100,6 @@ public:
     // amount due is `shownDue`.
     Payment pay(const InvoiceRow &held, const Decimal &shownDue);
 
-    // The invoice row as the window holds it (without its lines), stated for
-    // a write that must find it so.
-    static RowAsRead asRead(const InvoiceRow &row);
     // Whether the invoice is stored exactly as `held`, its lines included.
     // Inside a transaction the row stays so until the transaction ends.
     bool isStored(const InvoiceRow &held);
@@ -144,6 +141,9 @@ public:
     std::vector<int> occupiedTables();
 
 private:
+    // The invoice's row as stored now, read under its lock, when it is the
+    // invoice `held` (its lines included): the row a write then states.
+    std::optional<RowAsRead> heldAsStored(const InvoiceRow &held);
     // Taken first by every finalise and swap.
     void lock();
     // What a query appends to lock the rows it reads for a write.

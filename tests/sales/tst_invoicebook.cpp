@@ -381,6 +381,13 @@ private slots:
         QCOMPARE(rec(cancelled), QStringList{"0|False|True"});
         QCOMPARE(int(payAsStored(book, 9999).outcome), int(O::NoInvoice));
 
+        // A row written by an earlier release, without persons or shift, is
+        // paid as the window read it.
+        const int earlier = addInvoice({.table = 4, .qt = "e"});
+        Conn.exec("UPDATE InvM SET Persons=NULL, SIT=NULL, QTNo=NULL WHERE InvNo=?", {earlier});
+        QCOMPARE(int(payAsStored(book, earlier).outcome), int(O::Paid));
+        QCOMPARE(rec(earlier), QStringList{"116|False|False"});
+
         // An amount due beyond what the database keeps is refused, and
         // nothing changes.
         const int huge = addInvoice({.table = 3, .qt = "big"});
