@@ -386,9 +386,36 @@ void frmInvVw::WB3_Click()
     if (InvNo == 0)
         return;
     const int r = MSM->Row();
-    // The row's texts as listed; every listed invoice is of the listed day.
+    // The row's texts as listed, while the invoice is stored as listed:
+    // every listed invoice is of the listed day, and its lines and amounts
+    // print as stored.
+    if (!StillAsListed(InvNo, ListedRow(r))) {
+        invSummary();
+        Msg::inform(ChangedText(InvNo) + QStringLiteral(" Nothing was printed. The day is listed again."),
+                    QStringLiteral("Print"), Msg::Icon::Exclamation, this);
+        return;
+    }
     PrintInvoice(InvNo, {MSM->TextMatrix(r, ColTableN), MSM->TextMatrix(r, ColOrders), m_listedDay,
                          MSM->TextMatrix(r, ColInvTime), MSM->TextMatrix(r, ColShiftName)});
+}
+
+bool frmInvVw::StillAsListed(int InvNo, const QStringList &listed)
+{
+    RecordSet rs = Conn.query(ListColumns + QStringLiteral(" WHERE InvNo=?"), {InvNo});
+    if (!rs.next())
+        return false;
+    for (int c = 0; c < listed.size(); ++c)
+        if (rs.text(c, QStringLiteral("0")) != listed[c])
+            return false;
+    return true;
+}
+
+QString frmInvVw::ChangedText(int InvNo)
+{
+    return QStringLiteral("Invoice %1 was changed at another workstation after this list was drawn (moved to another "
+                          "table or saved again), or the sale records were cleared and the number now belongs to "
+                          "another invoice.")
+        .arg(InvNo);
 }
 
 void frmInvVw::WB2_Click()
@@ -414,15 +441,7 @@ void frmInvVw::WB2_Click()
     // sale records and made another invoice of that number. Only the invoice
     // as listed is cancelled.
     const QStringList listed = ListedRow(r);
-    const InvoiceBook::CancelOutcome outcome = m_book.cancel(InvNo, [&] {
-        RecordSet rs = Conn.query(ListColumns + QStringLiteral(" WHERE InvNo=?"), {InvNo});
-        if (!rs.next())
-            return false;
-        for (int c = 0; c < listed.size(); ++c)
-            if (rs.text(c, QStringLiteral("0")) != listed[c])
-                return false;
-        return true;
-    });
+    const InvoiceBook::CancelOutcome outcome = m_book.cancel(InvNo, [&] { return StillAsListed(InvNo, listed); });
     invSummary();
     switch (outcome) {
     case InvoiceBook::CancelOutcome::Cancelled:
@@ -438,11 +457,9 @@ void frmInvVw::WB2_Click()
         // Gone since the list was read; the refreshed list no longer shows it.
         break;
     case InvoiceBook::CancelOutcome::Moved:
-        Msg::inform(QStringLiteral("Invoice %1 was changed at another workstation after this list was drawn (moved to "
-                                   "another table or saved again), or the sale records were cleared and the number "
-                                   "now belongs to another invoice. Nothing was cancelled. The day is listed again: "
-                                   "look at the invoice as it is now before you cancel it.")
-                        .arg(InvNo),
+        Msg::inform(ChangedText(InvNo)
+                        + QStringLiteral(" Nothing was cancelled. The day is listed again: look at the invoice as it "
+                                         "is now before you cancel it."),
                     CancelTitle, Msg::Icon::Exclamation, this);
         break;
     }

@@ -72,6 +72,10 @@ private:
     int SelectedInvNo() const;
     // The texts of list row `r` as listed, its columns in the query's order.
     QStringList ListedRow(int r) const;
+    // Whether invoice InvNo is stored as `listed` shows it (ListedRow).
+    static bool StillAsListed(int InvNo, const QStringList &listed);
+    // Why the log did not act on an invoice that is not stored as listed.
+    static QString ChangedText(int InvNo);
     // Shows the lines and the total of the selected invoice.
     void ShowSelected();
 

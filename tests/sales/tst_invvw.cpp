@@ -410,6 +410,32 @@ private slots:
         QCOMPARE(log.boxes.count(), 0);
     }
 
+    // A reprint names what is stored: an invoice moved to another table
+    // after the list was drawn is not printed under the table listed; the
+    // log says so and lists the day again, and then prints it as it is.
+    void aReprintStatesTheInvoiceAsListed()
+    {
+        Cafe cafe;
+        const int no = invoice({2, true, "Q2"});
+        RecordingPrinter printer;
+        Log log;
+        {
+            Connection second;
+            cafe.db.openSecond(second);
+            second.exec("UPDATE InvM SET TNO=? WHERE InvNo=?", {4, no});
+            second.close();
+        }
+        log.click("WB3");
+        QCOMPARE(printer.jobs.size(), 0);
+        QCOMPARE(log.boxes.count(), 1);
+        QCOMPARE(log.boxes.last().title, QString("Print"));
+        QVERIFY(log.boxes.last().text.endsWith("Nothing was printed. The day is listed again."));
+        QCOMPARE(log.gridRow("MSM", 1)[5], QString("Terrace 50%_off"));
+        log.click("WB3");
+        QCOMPARE(printer.jobs.size(), 1);
+        QCOMPARE(drawnText(printer.jobs[0].drawn, "Label25"), QString("Terrace 50%_off"));
+    }
+
     // A paid or a cancelled invoice is refused with its message; nothing is
     // written.
     void refusals_data()
