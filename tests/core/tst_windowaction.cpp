@@ -5,6 +5,7 @@
 #include "WindowAction.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
@@ -55,6 +56,56 @@ private slots:
         QCOMPARE(clicks, 2);
         QCOMPARE(boxes.count(), 2);
         QVERIFY(window.isVisible());
+    }
+
+    // A database that cannot be reached is told in the program's own words
+    // (never the driver's), once per thing the person does: the keys that
+    // type a number each run a lookup, and tell it once while it stays
+    // away; a click tells it again, once, however many actions nest in it;
+    // a new outage is told anew.
+    void anUnreachableDatabaseIsToldOncePerThingThePersonDoes()
+    {
+        ScriptedMessageBoxes boxes;
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *save = new QPushButton("Save", &window);
+        box->move(0, 40);
+        int outage = 1001;
+        int lookups = 0;
+        const auto away = [&] {
+            throw DbError::unreachable("FATAL: terminating connection due to administrator command", "SELECT 1",
+                                       outage);
+        };
+        ConnectAction(box, &QLineEdit::textChanged, &window, [&] {
+            ++lookups;
+            away();
+        });
+        ConnectAction(save, &QPushButton::clicked, &window, [&] {
+            box->setText("7"); // a nested action that meets the outage too
+            away();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::keyClicks(box, "Q12345");
+        QCOMPARE(lookups, 6);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Database"));
+        QCOMPARE(boxes.last().text, DbError::unreachableText());
+        QVERIFY(!boxes.last().text.contains("FATAL"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "9");
+        QCOMPARE(boxes.count(), 1);
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(boxes.count(), 2);
+        QTest::keyClicks(box, "88");
+        QCOMPARE(boxes.count(), 2);
+
+        ++outage; // the database answered meanwhile and went away again
+        QTest::keyClicks(box, "12");
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.last().text, DbError::unreachableText());
     }
 
     // A member function of the window, and an action that ends normally.
