@@ -17,8 +17,9 @@
 namespace {
 
 // A database that cannot be reached is told once per thing the person does:
-// a click, or a key that does more than type into a box (Enter, Tab, Escape,
-// a function key, an arrow key in a list, a key on a button). The keys that
+// a click (but into a box), or a key that does more than type into a box
+// (Enter, Tab, Escape, a function key, an arrow key in a list, a key on a
+// button). The keys that
 // type a QT number or an item code each run a lookup: while the database
 // stays away they show nothing more after the first notice.
 struct OutageNotice {
@@ -31,10 +32,18 @@ OutageNotice &outageNotice()
     return notice;
 }
 
+bool isABox(const QObject *receiver)
+{
+    return qobject_cast<const QLineEdit *>(receiver) || qobject_cast<const QTextEdit *>(receiver)
+           || qobject_cast<const QPlainTextEdit *>(receiver) || qobject_cast<const QAbstractSpinBox *>(receiver)
+           || (receiver && receiver->objectName() == QLatin1String("qt_scrollarea_viewport")
+               && (qobject_cast<const QTextEdit *>(receiver->parent())
+                   || qobject_cast<const QPlainTextEdit *>(receiver->parent())));
+}
+
 bool typesIntoABox(const QObject *receiver, const QKeyEvent *key)
 {
-    if (!qobject_cast<const QLineEdit *>(receiver) && !qobject_cast<const QTextEdit *>(receiver)
-        && !qobject_cast<const QPlainTextEdit *>(receiver) && !qobject_cast<const QAbstractSpinBox *>(receiver))
+    if (!isABox(receiver))
         return false;
     if (key->modifiers() & Qt::AltModifier)
         return false;
@@ -62,7 +71,9 @@ public:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            outageNotice().personActed = true;
+            // A click into a box only readies it for typing.
+            if (!isABox(receiver))
+                outageNotice().personActed = true;
             break;
         case QEvent::KeyPress: {
             const auto *key = static_cast<const QKeyEvent *>(event);

@@ -61,8 +61,9 @@ private slots:
     // A database that cannot be reached is told in the program's own words
     // (never the driver's), once per thing the person does: the keys that
     // type a number each run a lookup, and tell it once while it stays
-    // away; a click tells it again, once, however many actions nest in it;
-    // a new outage is told anew.
+    // away, also after a click into the box; a click on a button tells it
+    // again, once, however many actions nest in it; a new outage is told
+    // anew.
     void anUnreachableDatabaseIsToldOncePerThingThePersonDoes()
     {
         ScriptedMessageBoxes boxes;
@@ -99,6 +100,7 @@ private slots:
 
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(boxes.count(), 2);
+        QTest::mouseClick(box, Qt::LeftButton); // into the box, to type
         QTest::keyClicks(box, "88");
         QCOMPARE(boxes.count(), 2);
 
