@@ -13,6 +13,8 @@
 #   bash .ci/pg.sh restart ROOT [MODE]   MODE fast (default) or immediate
 #   bash .ci/pg.sh stop ROOT | up ROOT   stops it, starts it again
 #   bash .ci/pg.sh remove ROOT           stops it and removes its folder
+# With TABREL_PG_SERVERS set, their folders go there, so that whoever set it
+# removes every one a failed test left running:  pg_remove_all.
 
 pg_at() {
   PG_BIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
@@ -25,7 +27,7 @@ pg_ctl_as() {
 }
 
 pg_start() {
-  pg_at "$(mktemp -d /tmp/tabrel-pg.XXXXXX)"
+  pg_at "$(mktemp -d "${TABREL_PG_SERVERS:-/tmp}/tabrel-pg.XXXXXX")"
   if [ "$(id -u)" = 0 ]; then chown postgres:postgres "$PG_ROOT"; fi
   chmod 755 "$PG_ROOT"
   export POS_PG_SOCKET_DIR=$PG_ROOT/sock
@@ -58,6 +60,15 @@ pg_stop() {
   [ -n "${PG_ROOT:-}" ] && [ -d "$PG_ROOT/data" ] || return 0
   pg_ctl_as -m fast -w stop >/dev/null 2>&1 || true
   rm -rf "$PG_ROOT"; PG_ROOT=
+}
+
+pg_remove_all() {
+  local root
+  [ -n "${TABREL_PG_SERVERS:-}" ] || return 0
+  for root in "$TABREL_PG_SERVERS"/tabrel-pg.*; do
+    [ -d "$root" ] && (pg_at "$root"; pg_stop)
+  done
+  return 0
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
