@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -122,6 +123,23 @@ private:
     std::unique_ptr<ReadOnlyFiles> m_readOnly;
 };
 
+// An action that writes two waiters from `wid` on in one transaction while
+// the fault strikes: what it met, if anything.
+std::optional<DbError> writeMeetingTheFault(Outage &outage, int wid)
+{
+    try {
+        outage.strike(false);
+        Transaction tx(Conn);
+        addWaiter(Conn, wid, "Sara");
+        outage.strike(true);
+        addWaiter(Conn, wid + 1, "Omar");
+        tx.commit();
+    } catch (const DbError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 void requireUnreachable(const DbError &e)
 {
     QVERIFY2(e.isUnreachable(), qPrintable(e.message()));
@@ -183,21 +201,12 @@ private slots:
         QVERIFY(Conn.cachedStatements() > 0);
 
         Outage outage(fault, db, server);
-        int first = 0;
-        try {
-            outage.strike(false);
-            Transaction tx(Conn);
-            addWaiter(Conn, 2, "Sara");
-            outage.strike(true);
-            addWaiter(Conn, 3, "Omar");
-            tx.commit();
-            QFAIL("the transaction must meet the fault");
-        } catch (const DbError &e) {
-            requireUnreachable(e);
-            first = e.outage();
-        }
+        const std::optional<DbError> met = writeMeetingTheFault(outage, 2);
+        QVERIFY2(met, "the transaction must meet the fault");
+        requireUnreachable(*met);
         if (QTest::currentTestFailed())
             return;
+        const int first = met->outage();
         QVERIFY(!Conn.inTransaction());
         QVERIFY(Conn.isOpen());
 
@@ -227,17 +236,10 @@ private slots:
             QVERIFY(serverStatements() <= Conn.cachedStatements() + 1);
 
         // Gone again later: another outage.
-        try {
-            outage.strike(false);
-            Transaction tx(Conn);
-            outage.strike(true);
-            addWaiter(Conn, 3, "Omar");
-            tx.commit();
-            QFAIL("the transaction must meet the fault");
-        } catch (const DbError &e) {
-            requireUnreachable(e);
-            QVERIFY(e.outage() > first);
-        }
+        const std::optional<DbError> again = writeMeetingTheFault(outage, 3);
+        QVERIFY2(again, "the transaction must meet the fault");
+        requireUnreachable(*again);
+        QVERIFY(again->outage() > first);
         outage.end();
         QCOMPARE(CountRows("Waiters", "WID>?", {0}), 2);
     }
