@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ namespace {
 
 QAtomicInt connectionCounter;
 int outageCounter = 0; // outages met by any connection of the program
+constexpr qint64 SlowAttemptMs = 3000;
+constexpr qint64 QuietAfterSlowAttemptMs = 10000;
 
 // What the driver said when the database went away: for the error output,
 // never for a message box.
@@ -391,6 +394,7 @@ void Connection::close()
     m_target.reset();
     m_broken = false;
     m_away = false;
+    m_quietUntil = QDeadlineTimer(0);
     endSession();
 }
 
@@ -556,6 +560,14 @@ void Connection::ensureSession(const QString &statement)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
+    // An attempt that failed only after waiting (a server behind a network
+    // that drops everything) is not made again at every key the cashier
+    // types: for a while the next ones fail at once.
+    if (!m_quietUntil.hasExpired())
+        throw DbError::unreachable(QStringLiteral("no new attempt yet: the last one waited in vain"), statement,
+                                   m_outage);
+    QElapsedTimer took;
+    took.start();
     const Target target = *m_target;
     m_broken = false;
     try {
@@ -566,6 +578,8 @@ void Connection::ensureSession(const QString &statement)
         openSession(target);
     } catch (const DbError &e) {
         m_broken = true;
+        if (took.elapsed() >= SlowAttemptMs)
+            m_quietUntil.setRemainingTime(QuietAfterSlowAttemptMs);
         const QString why = e.driverText().isEmpty() ? e.message() : e.driverText();
         reportToErrorOutput(QStringLiteral("the connection to %1 could not be opened again").arg(m_description), why);
         throw DbError::unreachable(why, statement, m_outage);

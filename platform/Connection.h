@@ -31,6 +31,7 @@
 // places, as PostgreSQL's amount columns do.
 
 #include "Value.h"
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -210,6 +211,7 @@ private:
     bool m_broken = false;                  // the session broke: opened again at the next use
     bool m_away = false;                    // the database stays away (until a session opens again)
     int m_outage = 0;                       // the number of the current or last outage
+    QDeadlineTimer m_quietUntil{0};         // no attempt to open again before
     QString m_name;
     Engine m_engine = Engine::SQLite;
     QString m_description;
