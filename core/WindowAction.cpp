@@ -5,7 +5,7 @@
 #include "ReportLayout.h"
 
 #include <QAbstractSpinBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,6 +68,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        // An input event comes to the window first, then to its control:
+        // the control's is the one that tells.
+        if (!receiver->isWidgetType())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -76,8 +80,10 @@ public:
                 outageNotice().personActed = true;
             break;
         case QEvent::KeyPress: {
+            // Keys a box does not take (Shift ...) go on to its window: the
+            // box with the focus tells what they are.
             const auto *key = static_cast<const QKeyEvent *>(event);
-            if (!key->isAutoRepeat() && !typesIntoABox(receiver, key))
+            if (!key->isAutoRepeat() && !typesIntoABox(QApplication::focusWidget(), key))
                 outageNotice().personActed = true;
             break;
         }
@@ -91,10 +97,10 @@ public:
 void watchThePerson()
 {
     static QObject *watch = nullptr;
-    if (watch || !QCoreApplication::instance())
+    if (watch || !qApp)
         return;
-    watch = new PersonWatch(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(watch);
+    watch = new PersonWatch(qApp);
+    qApp->installEventFilter(watch);
 }
 
 bool outageNoticeDue(int outage)

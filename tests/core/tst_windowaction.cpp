@@ -88,7 +88,15 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::keyClicks(box, "Q12345");
+        // As the window system delivers them: to the window first, then
+        // to the box with the focus.
+        box->setFocus();
+        QTest::keyPress(window.windowHandle(), Qt::Key_Shift);
+        QTest::keyClick(window.windowHandle(), 'Q', Qt::ShiftModifier);
+        QTest::keyRelease(window.windowHandle(), Qt::Key_Shift);
+        for (const char key : QByteArray("12345"))
+            QTest::keyClick(window.windowHandle(), key);
+        QCOMPARE(box->text(), QStringLiteral("Q12345"));
         QCOMPARE(lookups, 6);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QStringLiteral("Database"));
@@ -100,8 +108,11 @@ private slots:
 
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(boxes.count(), 2);
-        QTest::mouseClick(box, Qt::LeftButton); // into the box, to type
-        QTest::keyClicks(box, "88");
+        // Into the box, to type.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
+        QTest::keyClick(window.windowHandle(), '8');
+        QTest::keyClicks(box, "8");
+        QCOMPARE(box->text(), QStringLiteral("788"));
         QCOMPARE(boxes.count(), 2);
 
         ++outage; // the database answered meanwhile and went away again
