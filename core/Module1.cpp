@@ -204,11 +204,11 @@ int InsertUnderNewKey(Connection &c, const QString &Table, const QString &Field,
             write(key);
             tx.commit();
             return key;
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
             // Rolled back. Another workstation may have written a row under
             // the same key meanwhile: then the next key is taken. Any other
-            // failure is the caller's.
-            if (!retry || key == 0)
+            // failure is the caller's, a database gone away first of all.
+            if (!retry || key == 0 || e.isUnreachable())
                 throw;
             RecordSet rs = c.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(Table, Field), {key});
             if (!rs.next() || rs.value(0).toInt() == 0)

@@ -2,7 +2,10 @@
 // Every user action of a window (a click, a key, a load) runs through
 // RunAction: whatever the action throws is shown to the user in a message box
 // and the program goes on. A database failure shows the database's own
-// message; a report or printing failure the report engine's.
+// message; a report or printing failure the report engine's. A database that
+// cannot be reached shows the program's own sentence, once per thing the
+// person does (a click, Enter, a function key ...): the keys that merely type
+// into a box tell it no more than once while the database stays away.
 
 #include <QObject>
 #include <QString>

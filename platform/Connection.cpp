@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,26 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
+
+QString DbError::unreachableText()
+{
+    return QStringLiteral("The database cannot be reached just now, so nothing of this action was stored.\n"
+                          "Please try again in a moment.");
+}
+
+DbError DbError::unreachable(const QString &driverText, const QString &statement, int outage)
+{
+    DbError e(unreachableText(), statement);
+    e.m_driverText = driverText;
+    e.m_outage = qMax(outage, 1);
+    return e;
+}
 
 Decimal LargestExactAmount()
 {
@@ -26,6 +43,18 @@ Decimal LargestExactAmount()
 namespace {
 
 QAtomicInt connectionCounter;
+int outageCounter = 0; // outages met by any connection of the program
+constexpr qint64 SlowAttemptMs = 3000;
+constexpr qint64 QuietAfterSlowAttemptMs = 10000;
+
+// What the driver said when the database went away: for the error output,
+// never for a message box.
+void reportToErrorOutput(const QString &what, const QString &driverText)
+{
+    const QString line = driverText.trimmed().isEmpty() ? what : what + QStringLiteral(": ") + driverText.trimmed();
+    std::fprintf(stderr, "tabrel: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 QHash<QString, QString> &canonicalNames()
 {
@@ -124,6 +153,7 @@ struct Connection::Statement {
     bool prepared = false;    // prepared on the server (released there when it goes)
     bool keep = false;        // one of the connection's kept statements
     bool spoilt = false;      // its plan no longer fits: not to be reused
+    bool broken = false;      // its session broke while its result was read
     QSqlQuery query;
     std::shared_ptr<const RecordSet::Columns> columns; // learnt from its first result
     // The kinds of the values with which it last ran through without a failure.
@@ -290,46 +320,58 @@ void Connection::openEmbedded(const QString &filePath)
 {
     close();
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(filePath);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    m_engine = Engine::SQLite;
-    m_description = QDir::toNativeSeparators(filePath);
-    if (!m_db.open()) {
-        const QString why = errorText(m_db.lastError());
-        close();
-        throw DbError(why);
-    }
-    try {
-        applySessionSettings(nullptr);
-    } catch (...) {
-        close();
-        throw;
-    }
+    open(Target{true, filePath, {}});
 }
 
 void Connection::openServer(const ServerAddress &address)
 {
     close();
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    m_db.setHostName(address.host);
-    if (address.port > 0)
-        m_db.setPort(address.port);
-    m_db.setDatabaseName(address.database);
-    if (!address.user.isEmpty())
-        m_db.setUserName(address.user);
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    m_engine = Engine::PostgreSQL;
-    m_description = address.host + QLatin1Char('/') + address.database;
+    open(Target{false, {}, address});
+}
+
+void Connection::open(const Target &target)
+{
+    try {
+        openSession(target);
+    } catch (...) {
+        m_broken = false;
+        m_away = false;
+        throw;
+    }
+    m_target = target;
+}
+
+void Connection::openSession(const Target &target)
+{
+    if (target.embedded) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(target.file);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        m_engine = Engine::SQLite;
+        m_description = QDir::toNativeSeparators(target.file);
+    } else {
+        const ServerAddress &address = target.server;
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(address.host);
+        if (address.port > 0)
+            m_db.setPort(address.port);
+        m_db.setDatabaseName(address.database);
+        if (!address.user.isEmpty())
+            m_db.setUserName(address.user);
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        m_engine = Engine::PostgreSQL;
+        m_description = address.host + QLatin1Char('/') + address.database;
+    }
     if (!m_db.open()) {
         const QString why = errorText(m_db.lastError());
-        close();
+        endSession();
         throw DbError(why);
     }
+    m_file = target.embedded ? fileIdentity(target.file) : FileIdentity{};
     try {
-        applySessionSettings(&address);
+        applySessionSettings(target.embedded ? nullptr : &target.server);
     } catch (...) {
-        close();
+        endSession();
         throw;
     }
 }
@@ -349,9 +391,23 @@ void Connection::applySessionSettings(const ServerAddress *address)
 
 void Connection::close()
 {
+    m_target.reset();
+    m_broken = false;
+    m_away = false;
+    m_quietUntil = QDeadlineTimer(0);
+    endSession();
+}
+
+void Connection::endSession()
+{
     if (!m_db.isValid())
         return;
-    if (m_txDepth > 0 && isOpen())
+    if (!m_db.isOpen()) { // the server went away meanwhile
+        dropSession();
+        m_txDepth = 0;
+        return;
+    }
+    if (m_txDepth > 0 && sessionAlive())
         rollback();
     // The kept statements go while the connection is still open: on
     // PostgreSQL each is released on the server. So do those of results still
@@ -379,7 +435,159 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return m_db.isValid() && m_db.isOpen();
+    return m_target.has_value();
+}
+
+bool Connection::sessionAlive() const
+{
+    return !m_broken && m_db.isValid() && m_db.isOpen();
+}
+
+bool Connection::breaks(const QSqlError &e)
+{
+    if (m_engine == Engine::PostgreSQL) {
+        // The client library marks a connection whose server went away; the
+        // server itself says so when it ends a session (classes 08 and 57P).
+        if (!m_db.isOpen())
+            return true;
+        const QString code = e.nativeErrorCode();
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+            || code == QLatin1String("57P03"))
+            return true;
+        if (!code.isEmpty())
+            return false; // the server answered: it refused the statement
+        // No answer from the server at all: asked once more, a connection
+        // that is gone fails again without one.
+        QSqlQuery probe(m_db);
+        ++m_sent;
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+        return !m_db.isOpen() || probe.lastError().nativeErrorCode().isEmpty();
+    }
+    // SQLite: the file is locked past the busy wait, cannot be written (read
+    // only, disk full, an input/output failure, moved or removed) or opened.
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok
+           && (code == SQLITE_BUSY || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_FULL
+               || code == SQLITE_CANTOPEN || code == SQLITE_PROTOCOL);
+}
+
+void Connection::broke(const QString &driverText, const QString &statement)
+{
+    if (!m_away) {
+        m_away = true;
+        m_outage = ++outageCounter;
+    }
+    reportToErrorOutput(QStringLiteral("the connection to %1 broke").arg(m_description), driverText);
+    dropSession();
+    m_broken = true;
+    // A transaction stays counted until its guard ends it: every statement
+    // in it until then fails as this one did.
+    throw DbError::unreachable(driverText, statement, m_outage);
+}
+
+void Connection::dropSession()
+{
+    // The server's session is gone and with it every statement it prepared:
+    // nothing is released there. The driver goes before the statements do,
+    // so that they do not try.
+    std::vector<StatementPtr> all;
+    for (const auto &[text, st] : std::exchange(m_kept, {}))
+        all.push_back(st);
+    for (const std::weak_ptr<Statement> &t : std::exchange(m_transient, {}))
+        if (StatementPtr st = t.lock())
+            all.push_back(st);
+    for (StatementPtr &st : std::exchange(m_deferred, {}))
+        all.push_back(std::move(st));
+    for (const StatementPtr &st : all) {
+        st->broken = st->inUse;
+        st->inUse = false;
+        st->keep = false;
+    }
+    ++m_generation;
+    ++m_session;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    all.clear();
+}
+
+void Connection::fail(const QSqlError &e, const QString &statement)
+{
+    if (m_db.isValid() && breaks(e))
+        broke(errorText(e), statement);
+    throw DbError(errorText(e), statement);
+}
+
+Connection::FileIdentity Connection::fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+void Connection::requireFileInPlace(const QString &statement)
+{
+    // SQLite goes on writing into a file that was moved or removed under it,
+    // whose folder may be gone for good: no write goes there.
+    if (m_engine != Engine::SQLite || !m_target || m_file.inode == 0)
+        return;
+    if (fileIdentity(m_target->file) != m_file)
+        broke(QStringLiteral("the database file was moved or removed"), statement);
+}
+
+void Connection::ensureSession(const QString &statement)
+{
+    if (!m_broken) {
+        if (!m_target && !m_db.isValid())
+            throw DbError(QStringLiteral("The database connection is not open."), statement);
+        if (m_db.isValid() && m_db.isOpen())
+            return;
+        if (!m_target)
+            throw DbError(QStringLiteral("The database connection is not open."), statement);
+        broke(errorText(m_db.lastError()), statement); // noticed between statements
+    }
+    if (!m_target)
+        throw DbError(QStringLiteral("The database connection is not open."), statement);
+    if (m_txDepth > 0)
+        throw DbError::unreachable(QStringLiteral("the transaction went with the broken session"), statement,
+                                   m_outage);
+    if (m_db.isValid()) { // what is left of the broken session
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    // An attempt that failed only after waiting (a server behind a network
+    // that drops everything) is not made again at every key the cashier
+    // types: for a while the next ones fail at once.
+    if (!m_quietUntil.hasExpired())
+        throw DbError::unreachable(QStringLiteral("no new attempt yet: the last one waited in vain"), statement,
+                                   m_outage);
+    QElapsedTimer took;
+    took.start();
+    const Target target = *m_target;
+    m_broken = false;
+    try {
+        // A file that is gone is not made anew, empty: it stays away until
+        // it is back.
+        if (target.embedded && !QFileInfo::exists(target.file))
+            throw DbError(QStringLiteral("the database file %1 is missing").arg(QDir::toNativeSeparators(target.file)));
+        openSession(target);
+    } catch (const DbError &e) {
+        m_broken = true;
+        if (took.elapsed() >= SlowAttemptMs)
+            m_quietUntil.setRemainingTime(QuietAfterSlowAttemptMs);
+        const QString why = e.driverText().isEmpty() ? e.message() : e.driverText();
+        reportToErrorOutput(QStringLiteral("the connection to %1 could not be opened again").arg(m_description), why);
+        throw DbError::unreachable(why, statement, m_outage);
+    }
+    if (m_away) {
+        m_away = false;
+        reportToErrorOutput(QStringLiteral("the connection to %1 was opened again").arg(m_description), {});
+    }
 }
 
 void Connection::setStatementCacheLimit(int limit)
@@ -481,8 +689,23 @@ void Connection::bind(QSqlQuery &q, const Params &params, const QString &text) c
 
 Connection::StatementPtr Connection::run(const QString &text, const Params &params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."), text);
+    const bool alive = sessionAlive();
+    try {
+        return runOnce(text, params);
+    } catch (const DbError &e) {
+        // A query that met a session broken meanwhile has changed nothing:
+        // outside a transaction it runs once more, on a fresh session.
+        if (!e.isUnreachable() || !alive || m_txDepth > 0 || firstWord(text) != QLatin1String("SELECT"))
+            throw;
+    }
+    return runOnce(text, params);
+}
+
+Connection::StatementPtr Connection::runOnce(const QString &text, const Params &params)
+{
+    ensureSession(text);
+    if (m_engine == Engine::SQLite && firstWord(text) != QLatin1String("SELECT"))
+        requireFileInPlace(text);
     StatementPtr st;
     if (m_cacheLimit > 0) {
         const auto it = m_kept.find(text);
@@ -510,7 +733,7 @@ Connection::StatementPtr Connection::run(const QString &text, const Params &para
             if (!ok) {
                 const QSqlError e = st->query.lastError();
                 done(st);
-                throw DbError(errorText(e), text);
+                fail(e, text);
             }
             // What changes the schema or the session may change what a kept
             // statement means: they are prepared afresh.
@@ -522,7 +745,7 @@ Connection::StatementPtr Connection::run(const QString &text, const Params &para
         if (!st->query.prepare(text)) {
             const QSqlError e = st->query.lastError();
             done(st);
-            throw DbError(errorText(e), text);
+            fail(e, text);
         }
         st->prepared = true;
         if (keep) {
@@ -548,7 +771,7 @@ Connection::StatementPtr Connection::run(const QString &text, const Params &para
         // longer fits.
         st->spoilt = planNoLongerFits(e);
         done(st);
-        throw DbError(errorText(e), text);
+        fail(e, text);
     }
     return st;
 }
@@ -569,7 +792,7 @@ void Connection::done(const StatementPtr &st)
     } catch (...) {
     }
     if (st->keep) {
-        if (!st->spoilt && st->generation == m_generation && isOpen()) {
+        if (!st->spoilt && st->generation == m_generation && sessionAlive()) {
             if (m_kept.size() > size_t(m_cacheLimit)) // the limit was lowered while it ran
                 trimStatements(m_cacheLimit);
             return; // stays kept, unless the limit took it
@@ -589,7 +812,8 @@ void Connection::release(StatementPtr st)
     // Inside a transaction PostgreSQL may refuse to release a statement (an
     // aborted transaction refuses everything): that waits for the end of the
     // transaction. Otherwise the last holder's reference releases it.
-    if (st->prepared && m_engine == Engine::PostgreSQL && inTransaction() && st->session == m_session && isOpen())
+    if (st->prepared && m_engine == Engine::PostgreSQL && inTransaction() && st->session == m_session
+        && sessionAlive())
         m_deferred.push_back(std::move(st));
     else if (st->prepared)
         ++m_sent; // releasing it on the server is one more statement sent
@@ -697,8 +921,12 @@ QString Connection::canonicalName(const QString &raw) const
 
 void Connection::begin()
 {
-    if (m_txDepth++ > 0)
+    if (m_txDepth > 0) {
+        ++m_txDepth;
         return;
+    }
+    ensureSession(QStringLiteral("BEGIN"));
+    m_txDepth = 1;
     try {
         if (m_engine == Engine::SQLite) {
             // Take the write lock at once, so two workstations never both
@@ -707,7 +935,7 @@ void Connection::begin()
         } else {
             ++m_sent;
             if (!m_db.transaction())
-                throw DbError(errorText(m_db.lastError()), QStringLiteral("BEGIN"));
+                fail(m_db.lastError(), QStringLiteral("BEGIN"));
         }
     } catch (...) {
         m_txDepth = 0;
@@ -723,36 +951,43 @@ void Connection::commit()
         --m_txDepth;
         return;
     }
-    QString why;
-    bool committed = true;
+    if (m_broken) { // the transaction went with the session
+        rollback();
+        throw DbError::unreachable(QStringLiteral("the transaction went with the broken session"),
+                                   QStringLiteral("COMMIT"), m_outage);
+    }
+    std::optional<DbError> failure;
     if (m_engine == Engine::SQLite) {
         try {
             runDirect(QStringLiteral("COMMIT"));
         } catch (const DbError &e) {
-            committed = false;
-            why = e.message();
+            failure = e;
         }
     } else {
         ++m_sent;
         if (!m_db.commit()) {
-            committed = false;
-            why = errorText(m_db.lastError());
+            try {
+                fail(m_db.lastError(), QStringLiteral("COMMIT"));
+            } catch (const DbError &e) {
+                failure = e;
+            }
         }
     }
-    if (committed) {
+    if (!failure) {
         m_txDepth = 0;
         releaseDeferred();
         return;
     }
     // SQLite keeps the transaction open after a failed COMMIT: it is rolled
-    // back. PostgreSQL has already ended it (a failed COMMIT rolls back).
+    // back. PostgreSQL has already ended it (a failed COMMIT rolls back), and
+    // a broken session took it along.
     if (m_engine == Engine::SQLite) {
         rollback();
     } else {
         m_txDepth = 0;
         releaseDeferred();
     }
-    throw DbError(why, QStringLiteral("COMMIT"));
+    throw DbError(*failure);
 }
 
 void Connection::rollback()
@@ -760,7 +995,7 @@ void Connection::rollback()
     if (m_txDepth == 0)
         return;
     m_txDepth = 0;
-    if (isOpen()) {
+    if (sessionAlive()) {
         if (m_engine == Engine::SQLite) {
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
@@ -917,8 +1152,14 @@ bool RecordSet::next()
 {
     if (!m_statement)
         return false;
-    if (!m_statement->inUse) { // its connection was closed under it
+    if (!m_statement->inUse) { // its connection was closed, or its session broke, under it
+        const bool broke = m_statement->broken;
+        const QString text = m_statement->text;
         finish();
+        if (broke)
+            if (Connection *c = m_conn ? *m_conn : nullptr)
+                throw DbError::unreachable(QStringLiteral("the session broke while the result was read"), text,
+                                           c->m_outage);
         return false;
     }
     QSqlQuery &q = m_statement->query;
@@ -928,7 +1169,10 @@ bool RecordSet::next()
     // failure must not pass for a shorter result.
     const QSqlError e = q.lastError();
     const QString text = m_statement->text;
+    Connection *c = m_conn ? *m_conn : nullptr;
     finish();
+    if (e.isValid() && c && c->sessionAlive() && c->breaks(e))
+        c->broke(errorText(e), text);
     if (e.isValid())
         throw DbError(errorText(e), text);
     return false;

@@ -6,6 +6,15 @@
 // list of Values); texts of statements are the program's own constants.
 // Failures throw DbError carrying the database's own message.
 //
+// A connection whose session broke (the server restarted or ended it, the
+// network dropped; on SQLite the file could not be written or was locked
+// past the busy wait, or is gone) is opened again with the same settings at
+// its next use, its kept statements forgotten with the old session. Such a
+// failure throws DbError::unreachable. A transaction that met the break
+// fails whole and nothing in it is tried again: every statement until its
+// end fails the same way. A query outside a transaction that met the break
+// runs once more on a fresh session.
+//
 // The connection keeps the statements it prepared, by their text, and runs
 // them again with new values: a statement with values costs one round trip
 // on PostgreSQL and no new preparation on SQLite. A result finishes its
@@ -22,6 +31,7 @@
 // places, as PostgreSQL's amount columns do.
 
 #include "Value.h"
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,6 +39,7 @@
 #include <QStringList>
 #include <list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -38,11 +49,26 @@ class DbError : public std::runtime_error {
 public:
     DbError(const QString &message, const QString &statement = {})
         : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement) {}
-    // The database's (or driver's) description of the failure.
+    // The database could not be reached, or the connection broke under a
+    // statement (server restarted, network dropped, file not writable):
+    // carries the program's own sentence; what the driver said went to the
+    // error output. `outage` numbers the time the database stayed away.
+    static DbError unreachable(const QString &driverText, const QString &statement, int outage);
+    // The sentence shown for a database that cannot be reached.
+    static QString unreachableText();
+    // The database's (or driver's) description of the failure; the
+    // program's own sentence when the database could not be reached.
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
+    bool isUnreachable() const { return m_outage > 0; }
+    // The same number for every failure while the database stays away, a
+    // new one once it answered again and went away anew; 0 for a statement
+    // the database refused.
+    int outage() const { return m_outage; }
+    QString driverText() const { return m_driverText; }
 private:
-    QString m_message, m_statement;
+    QString m_message, m_statement, m_driverText;
+    int m_outage = 0;
 };
 
 enum class Engine { SQLite, PostgreSQL };
@@ -80,6 +106,8 @@ public:
     // rules decide (peer, GSSAPI, trust) or libpq's password file supplies it.
     void openServer(const ServerAddress &address);
     void close();
+    // Opened and not closed since: also while its session broke and waits to
+    // be opened again at the next statement.
     bool isOpen() const;
     Engine engine() const { return m_engine; }
     // What the connection reaches, for messages: the file or "host/database".
@@ -127,6 +155,40 @@ public:
 private:
     friend class RecordSet;
     using StatementPtr = std::shared_ptr<Statement>;
+    // What the connection was opened on, to open it again after a break.
+    struct Target {
+        bool embedded = true;
+        QString file;
+        ServerAddress server;
+    };
+    void open(const Target &target);
+    // Opens a session on `target`; on failure no session is left and the
+    // driver's DbError is thrown.
+    void openSession(const Target &target);
+    // Ends the session, releasing its statements on the server.
+    void endSession();
+    bool sessionAlive() const;
+    // Makes sure a session is there: opens a broken one again, outside a
+    // transaction; throws DbError::unreachable when that fails or while a
+    // transaction that met the break is still open.
+    void ensureSession(const QString &statement);
+    // Whether a failure means the session is gone or unusable, rather than a
+    // statement the database refused.
+    bool breaks(const QSqlError &e);
+    // The session is gone: drops it without a word to the server and throws
+    // DbError::unreachable.
+    [[noreturn]] void broke(const QString &driverText, const QString &statement);
+    // Drops the session without a word to the server.
+    void dropSession();
+    // Which file an SQLite connection has open, to notice it moved or gone.
+    struct FileIdentity {
+        quint64 device = 0, inode = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static FileIdentity fileIdentity(const QString &path);
+    void requireFileInPlace(const QString &statement);
+    [[noreturn]] void fail(const QSqlError &e, const QString &statement);
+    StatementPtr runOnce(const QString &text, const Params &params);
     QString statementText(const QString &sql) const;
     // Runs a statement: a kept one when there is one for this text.
     StatementPtr run(const QString &text, const Params &params);
@@ -144,6 +206,12 @@ private:
     void applySessionSettings(const ServerAddress *address);
 
     QSqlDatabase m_db;
+    std::optional<Target> m_target;         // set while open
+    FileIdentity m_file;                    // SQLite: the file as it was opened
+    bool m_broken = false;                  // the session broke: opened again at the next use
+    bool m_away = false;                    // the database stays away (until a session opens again)
+    int m_outage = 0;                       // the number of the current or last outage
+    QDeadlineTimer m_quietUntil{0};         // no attempt to open again before
     QString m_name;
     Engine m_engine = Engine::SQLite;
     QString m_description;

@@ -12,8 +12,12 @@ tabrel_install_deps
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d /tmp/tabrel-xdg.XXXXXX)
 export XDG_RUNTIME_DIR
-trap 'pg_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'pg_remove_all; rm -rf "${TABREL_PG_SERVERS:-}"; pg_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 pg_start
+# Servers of their own that tests start (and a failed test may leave behind).
+TABREL_PG_SERVERS=$(mktemp -d /tmp/tabrel-pg-servers.XXXXXX)
+chmod 755 "$TABREL_PG_SERVERS"
+export TABREL_PG_SERVERS
 export PGPORT=$POS_PG_PORT
 
 build_dir=${TABREL_BUILD_DIR:-build}

@@ -5,6 +5,7 @@
 #include "WindowAction.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
@@ -55,6 +56,69 @@ private slots:
         QCOMPARE(clicks, 2);
         QCOMPARE(boxes.count(), 2);
         QVERIFY(window.isVisible());
+    }
+
+    // A database that cannot be reached is told in the program's own words
+    // (never the driver's), once per thing the person does: the keys that
+    // type a number each run a lookup, and tell it once while it stays
+    // away, also after a click into the box; a click on a button tells it
+    // again, once, however many actions nest in it; a new outage is told
+    // anew.
+    void anUnreachableDatabaseIsToldOncePerThingThePersonDoes()
+    {
+        ScriptedMessageBoxes boxes;
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *save = new QPushButton("Save", &window);
+        box->move(0, 40);
+        int outage = 1001;
+        int lookups = 0;
+        const auto away = [&] {
+            throw DbError::unreachable("FATAL: terminating connection due to administrator command", "SELECT 1",
+                                       outage);
+        };
+        ConnectAction(box, &QLineEdit::textChanged, &window, [&] {
+            ++lookups;
+            away();
+        });
+        ConnectAction(save, &QPushButton::clicked, &window, [&] {
+            box->setText("7"); // a nested action that meets the outage too
+            away();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // As the window system delivers them: to the window first, then
+        // to the box with the focus.
+        box->setFocus();
+        QTest::keyPress(window.windowHandle(), Qt::Key_Shift);
+        QTest::keyClick(window.windowHandle(), 'Q', Qt::ShiftModifier);
+        QTest::keyRelease(window.windowHandle(), Qt::Key_Shift);
+        for (const char key : QByteArray("12345"))
+            QTest::keyClick(window.windowHandle(), key);
+        QCOMPARE(box->text(), QStringLiteral("Q12345"));
+        QCOMPARE(lookups, 6);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Database"));
+        QCOMPARE(boxes.last().text, DbError::unreachableText());
+        QVERIFY(!boxes.last().text.contains("FATAL"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "9");
+        QCOMPARE(boxes.count(), 1);
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(boxes.count(), 2);
+        // Into the box, to type.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
+        QTest::keyClick(window.windowHandle(), '8');
+        QTest::keyClicks(box, "8");
+        QCOMPARE(box->text(), QStringLiteral("788"));
+        QCOMPARE(boxes.count(), 2);
+
+        ++outage; // the database answered meanwhile and went away again
+        QTest::keyClicks(box, "12");
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.last().text, DbError::unreachableText());
     }
 
     // A member function of the window, and an action that ends normally.

@@ -1,12 +1,14 @@
 // The connection on both engines: prepared statements kept and run again
-// without anyone noticing, transactions whose COMMIT fails, and amounts at
-// the edge of what the database keeps exactly.
+// without anyone noticing, transactions whose COMMIT fails, amounts at the
+// edge of what the database keeps exactly, and a database that goes away
+// and comes back while the program runs.
 #include "Connection.h"
 #include "FlexGrid.h"
 #include "Module1.h"
 #include "TestSupport.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -39,13 +41,235 @@ const Params EveryKind{Value(QDate(2026, 12, 14)), Value(QTime(11, 30, 5)), Valu
                        Value("O'Brien & Söhne"), Value(true), Value(7), Value::null()};
 const char *EveryKindColumns = "Dat, InvTime, Ntotal, Remarks, Locked, Persons, Stax";
 
+// The ways a database goes away under a running program.
+enum class Fault {
+    BackendTerminated, // the server ends the program's session
+    ServerRestarted,   // fast: sessions told and ended
+    ServerCrashed,     // restarted at once ("immediate"): sessions cut
+    ServerStopped,     // away for a while, then started
+    FileLocked,        // another program holds the write lock past the busy wait
+    FileReadOnly,      // the file made read-only, then writable again
+    FolderRemoved,     // the folder taken away, then put back
+};
+
+// A fault struck at a moment the test chooses, and its end.
+class Outage {
+public:
+    Outage(Fault fault, FreshDatabase &db, PrivateServer *server) : m_fault(fault), m_db(db), m_server(server) {}
+    ~Outage() { end(); }
+    // Faults of PostgreSQL strike while a transaction is open; the file's
+    // strike before (SQLite's write lock then keeps the transaction from
+    // starting).
+    void strike(bool insideTransaction)
+    {
+        if (insideTransaction != (Conn.engine() == Engine::PostgreSQL))
+            return;
+        m_struck = true;
+        switch (m_fault) {
+        case Fault::BackendTerminated: {
+            const int pid = int(Conn.lookup("SELECT pg_backend_pid()").toInt());
+            Connection other;
+            m_db.openSecond(other);
+            QVERIFY(other.lookup("SELECT pg_terminate_backend(?, ?)", {pid, 10000}).toBool());
+            break;
+        }
+        case Fault::ServerRestarted: QVERIFY2(m_server->restart("fast"), qPrintable(m_server->failure())); break;
+        case Fault::ServerCrashed: QVERIFY2(m_server->restart("immediate"), qPrintable(m_server->failure())); break;
+        case Fault::ServerStopped: QVERIFY2(m_server->stop(), qPrintable(m_server->failure())); break;
+        case Fault::FileLocked:
+            Conn.exec("PRAGMA busy_timeout=50");
+            m_db.openSecond(m_other);
+            m_other.begin();
+            m_other.exec("INSERT INTO Waiters (WID, WaiterName) VALUES (?,?)", {90, "Other program"});
+            break;
+        case Fault::FileReadOnly: {
+            const QString f = m_db.sqliteFile();
+            m_readOnly = std::make_unique<ReadOnlyFiles>(QStringList{f, f + "-wal"});
+            QVERIFY(m_readOnly->applied());
+            break;
+        }
+        case Fault::FolderRemoved: {
+            const QString folder = QFileInfo(m_db.sqliteFile()).absolutePath();
+            QVERIFY(QDir().rename(folder, folder + ".away"));
+            break;
+        }
+        }
+    }
+    // Whether every statement fails while the fault lasts (reads from an
+    // SQLite file still open go on).
+    bool readsFail() const { return m_fault == Fault::ServerStopped || m_fault == Fault::FolderRemoved; }
+    void end()
+    {
+        if (!std::exchange(m_struck, false))
+            return;
+        switch (m_fault) {
+        case Fault::ServerStopped: QVERIFY2(m_server->start(), qPrintable(m_server->failure())); break;
+        case Fault::FileLocked: m_other.rollback(); m_other.close(); break;
+        case Fault::FileReadOnly: m_readOnly->restore(); break;
+        case Fault::FolderRemoved: {
+            const QString folder = QFileInfo(m_db.sqliteFile()).absolutePath();
+            QVERIFY(QDir().rename(folder + ".away", folder));
+            break;
+        }
+        default: break;
+        }
+    }
+private:
+    Fault m_fault;
+    FreshDatabase &m_db;
+    PrivateServer *m_server;
+    bool m_struck = false;
+    Connection m_other;
+    std::unique_ptr<ReadOnlyFiles> m_readOnly;
+};
+
+// An action that writes two waiters from `wid` on in one transaction while
+// the fault strikes: what it met, if anything.
+std::optional<DbError> writeMeetingTheFault(Outage &outage, int wid)
+{
+    try {
+        outage.strike(false);
+        Transaction tx(Conn);
+        addWaiter(Conn, wid, "Sara");
+        outage.strike(true);
+        addWaiter(Conn, wid + 1, "Omar");
+        tx.commit();
+    } catch (const DbError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+void requireUnreachable(const DbError &e)
+{
+    QVERIFY2(e.isUnreachable(), qPrintable(e.message()));
+    QCOMPARE(e.message(), DbError::unreachableText());
+    QVERIFY(!e.driverText().isEmpty());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class TestConnection : public QObject {
     Q_OBJECT
+    std::unique_ptr<PrivateServer> m_server; // for the tests that stop or restart one
+    PrivateServer *privateServer()
+    {
+        if (!m_server)
+            m_server = std::make_unique<PrivateServer>();
+        return m_server.get();
+    }
+
 private slots:
     void initTestCase() { REQUIRE_ENGINE(); }
+    void cleanupTestCase() { m_server.reset(); }
     void init() { failOnDriverWarnings(); }
+
+    // A database that goes away under an action that writes in one
+    // transaction: the action fails whole, in the program's own words, and
+    // stores nothing; once the database answers again the next action
+    // works on the same connection, without opening it by hand.
+    void theDatabaseGoesAwayAndComesBack_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        if (engineUnderTest() == Engine::PostgreSQL) {
+            QTest::newRow("session ended by the server") << Fault::BackendTerminated;
+            QTest::newRow("server restarted") << Fault::ServerRestarted;
+            QTest::newRow("server restarted at once") << Fault::ServerCrashed;
+            QTest::newRow("server stopped, then started") << Fault::ServerStopped;
+        } else {
+            QTest::newRow("file locked by another program") << Fault::FileLocked;
+            QTest::newRow("file made read-only") << Fault::FileReadOnly;
+            QTest::newRow("folder removed, then put back") << Fault::FolderRemoved;
+        }
+    }
+    void theDatabaseGoesAwayAndComesBack()
+    {
+        QFETCH(Fault, fault);
+        PrivateServer *server = nullptr;
+        if (fault == Fault::ServerRestarted || fault == Fault::ServerCrashed || fault == Fault::ServerStopped) {
+            server = privateServer();
+            QVERIFY2(server->failure().isEmpty(), qPrintable(server->failure()));
+        }
+        FreshDatabase db(server ? server->address() : serverAddress());
+        if (fault == Fault::FileReadOnly && !ReadOnlyFiles({db.sqliteFile()}).applied())
+            QSKIP("the file system's immutable flag cannot be set here (it needs the super-user)");
+        addWaiter(Conn, 1, "Ali");
+        QCOMPARE(LookupValue("Waiters", "WaiterName", "WID=?", {1}).toText(), QStringLiteral("Ali"));
+        QCOMPARE(CountRows("Waiters", "WID>?", {0}), 1);
+        QVERIFY(Conn.cachedStatements() > 0);
+
+        Outage outage(fault, db, server);
+        const std::optional<DbError> met = writeMeetingTheFault(outage, 2);
+        QVERIFY2(met, "the transaction must meet the fault");
+        requireUnreachable(*met);
+        if (QTest::currentTestFailed())
+            return;
+        const int first = met->outage();
+        QVERIFY(!Conn.inTransaction());
+        QVERIFY(Conn.isOpen());
+
+        if (outage.readsFail()) {
+            // Every action fails the same way while it lasts, as one outage;
+            // a lookup gives the empty value without a word.
+            try {
+                CountRows("Waiters", "1=1");
+                QFAIL("the database is away");
+            } catch (const DbError &e) {
+                requireUnreachable(e);
+                QCOMPARE(e.outage(), first);
+            }
+            QVERIFY(LookupValue("Waiters", "WaiterName", "WID=?", {1}).isEmpty());
+            QVERIFY_THROWS_EXCEPTION(DbError, addWaiter(Conn, 4, "Lina"));
+        }
+        outage.end();
+
+        QCOMPARE(queryRows(Conn, "SELECT WID, WaiterName FROM Waiters ORDER BY WID"), QStringList{"1|Ali"});
+        {
+            Transaction tx(Conn);
+            addWaiter(Conn, 2, "Sara");
+            tx.commit();
+        }
+        QCOMPARE(CountRows("Waiters", "WID>?", {0}), 2);
+        if (Conn.engine() == Engine::PostgreSQL)
+            QVERIFY(serverStatements() <= Conn.cachedStatements() + 1);
+
+        // Gone again later: another outage.
+        const std::optional<DbError> again = writeMeetingTheFault(outage, 3);
+        QVERIFY2(again, "the transaction must meet the fault");
+        requireUnreachable(*again);
+        QVERIFY(again->outage() > first);
+        outage.end();
+        QCOMPARE(CountRows("Waiters", "WID>?", {0}), 2);
+    }
+
+    // Between two actions the server ended the session: a query runs once
+    // more on a fresh session, unseen; a write outside a transaction is not
+    // tried again (it may have been done), and the next one works.
+    void aQueryThatMeetsABrokenSessionRunsOnceMore()
+    {
+        FreshDatabase db;
+        if (Conn.engine() != Engine::PostgreSQL)
+            return; // an SQLite file has no session that a server could end
+        addWaiter(Conn, 1, "Ali");
+        Outage outage(Fault::BackendTerminated, db, nullptr);
+        outage.strike(true);
+        QCOMPARE(CountRows("Waiters", "WID>?", {0}), 1);
+        FlexGrid grid;
+        outage.strike(true);
+        FillGrid("SELECT WID, WaiterName FROM Waiters ORDER BY WID", grid);
+        QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("Ali"));
+        outage.strike(true);
+        try {
+            addWaiter(Conn, 2, "Sara");
+            QFAIL("the write must meet the broken session");
+        } catch (const DbError &e) {
+            requireUnreachable(e);
+        }
+        addWaiter(Conn, 2, "Sara");
+        QCOMPARE(CountRows("Waiters", "WID>?", {0}), 2);
+    }
 
     // A second workstation's change is seen at the next statement, however
     // the first one read before: no result may hold a read open.

@@ -37,6 +37,12 @@ struct Cafe {
     {
         SalesFixture::addMasterData();
     }
+    // The same on `server` (a PostgreSQL server of the test's own).
+    explicit Cafe(const ServerAddress &server, const QDateTime &at = QDateTime(SalesFixture::Today, QTime(11, 30)))
+        : clock(at), db(server)
+    {
+        SalesFixture::addMasterData();
+    }
 };
 
 class Window : public TestSupport::WindowDriver {

@@ -27,6 +27,12 @@
 #include <QtTest>
 #include <sodium.h>
 
+#include <QProcess>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 Engine engineUnderTest()
@@ -62,6 +68,11 @@ ServerAddress serverAddress()
 }
 
 FreshDatabase::FreshDatabase(Connection *conn, bool prepare)
+    : FreshDatabase(engineUnderTest() == Engine::PostgreSQL ? serverAddress() : ServerAddress(), conn, prepare)
+{
+}
+
+FreshDatabase::FreshDatabase(const ServerAddress &server, Connection *conn, bool prepare)
     : m_conn(conn ? conn : &Conn)
 {
     UseQuickPasswordHashing(true);
@@ -70,7 +81,7 @@ FreshDatabase::FreshDatabase(Connection *conn, bool prepare)
         m_file = m_dir->filePath(Schema::EmbeddedFileName);
         m_conn->openEmbedded(m_file);
     } else {
-        m_address = serverAddress();
+        m_address = server;
         m_conn->openServer(m_address);
         m_address.schema = QStringLiteral("t_%1_%2")
                                .arg(QCoreApplication::applicationPid())
@@ -1192,6 +1203,106 @@ QString WriteHeldOpen::finish()
     if (m_thread)
         m_thread->wait();
     return m_failure;
+}
+
+} // namespace TestSupport
+
+// ------------------------------------------- a database that goes away --
+namespace TestSupport {
+
+PrivateServer::PrivateServer()
+{
+    QString out;
+    if (!command({QStringLiteral("start")}, &out))
+        return;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString key = line.section(QLatin1Char('='), 0, 0), value = line.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("POS_PG_ROOT"))
+            m_root = value;
+        else if (key == QLatin1String("POS_PG_SOCKET_DIR"))
+            m_address.host = value;
+        else if (key == QLatin1String("POS_PG_PORT"))
+            m_address.port = value.toInt();
+        else if (key == QLatin1String("POS_PG_DB"))
+            m_address.database = value;
+    }
+    if (m_root.isEmpty() || m_address.host.isEmpty())
+        m_failure = QStringLiteral("the server's settings were not printed: ") + out;
+}
+
+PrivateServer::~PrivateServer()
+{
+    if (!m_root.isEmpty())
+        command({QStringLiteral("remove"), m_root});
+}
+
+bool PrivateServer::restart(const QString &mode)
+{
+    return command({QStringLiteral("restart"), m_root, mode});
+}
+
+bool PrivateServer::stop()
+{
+    return command({QStringLiteral("stop"), m_root});
+}
+
+bool PrivateServer::start()
+{
+    return command({QStringLiteral("up"), m_root});
+}
+
+bool PrivateServer::command(const QStringList &args, QString *out)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(TABREL_SOURCE_DIR "/.ci/pg.sh")} + args);
+    const bool finished = p.waitForFinished(120000);
+    const QString stdOut = QString::fromLocal8Bit(p.readAllStandardOutput());
+    if (out)
+        *out = stdOut;
+    if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        m_failure.clear();
+        return true;
+    }
+    m_failure = QStringLiteral(".ci/pg.sh %1 failed: %2%3")
+                    .arg(args.join(QLatin1Char(' ')), stdOut, QString::fromLocal8Bit(p.readAllStandardError()));
+    return false;
+}
+
+namespace {
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+ReadOnlyFiles::ReadOnlyFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        if (!setImmutable(path, true)) {
+            restore();
+            return;
+        }
+        m_paths << path;
+    }
+}
+
+void ReadOnlyFiles::restore()
+{
+    for (const QString &path : std::exchange(m_paths, {}))
+        setImmutable(path, false);
 }
 
 } // namespace TestSupport

@@ -52,6 +52,9 @@ ServerAddress serverAddress();
 class FreshDatabase {
 public:
     explicit FreshDatabase(Connection *conn = nullptr, bool prepare = true);
+    // PostgreSQL: a new schema on `server` (a server of the test's own);
+    // SQLite: as above.
+    explicit FreshDatabase(const ServerAddress &server, Connection *conn = nullptr, bool prepare = true);
     ~FreshDatabase();
     Connection &conn() { return *m_conn; }
     // Opens a second connection to the same database (another workstation).
@@ -428,6 +431,50 @@ public:
 private:
     std::unique_ptr<QThread> m_thread;
     QString m_failure;
+};
+
+} // namespace TestSupport
+
+// ------------------------------------------- a database that goes away --
+namespace TestSupport {
+
+// A PostgreSQL server of the test's own (.ci/pg.sh start), for a test that
+// stops or restarts it: the shared test server serves the other tests at the
+// same time. It listens on its socket folder alone; its database "pos_test"
+// belongs to the operating-system user. Stopped and removed at the end.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+    // Empty while it runs as asked; else what went wrong.
+    QString failure() const { return m_failure; }
+    ServerAddress address() const { return m_address; }
+    // Each returns once the server did it (and, started, answers).
+    bool restart(const QString &mode = QStringLiteral("fast")); // fast or immediate
+    bool stop();
+    bool start();
+private:
+    bool command(const QStringList &args, QString *out = nullptr);
+    QString m_root, m_failure;
+    ServerAddress m_address;
+};
+
+// Makes files unwritable while it lives, as a file made read-only under a
+// running program is, also for the super-user and for a file already open:
+// the file system's immutable flag. applied() is false where the flag cannot
+// be set (not the super-user, or a file system without it).
+class ReadOnlyFiles {
+public:
+    explicit ReadOnlyFiles(const QStringList &paths);
+    ~ReadOnlyFiles() { restore(); }
+    ReadOnlyFiles(const ReadOnlyFiles &) = delete;
+    ReadOnlyFiles &operator=(const ReadOnlyFiles &) = delete;
+    bool applied() const { return !m_paths.isEmpty(); }
+    void restore();
+private:
+    QStringList m_paths;
 };
 
 } // namespace TestSupport
