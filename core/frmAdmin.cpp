@@ -1,6 +1,7 @@
 #include "frmAdmin.h"
 
 #include "EncodeModule.h"
+#include "FirstAdminPasswordDialog.h"
 #include "ModUserRight.h"
 #include "Module1.h"
 #include "MessageBox.h"
@@ -352,6 +353,15 @@ void frmAdmin::ClearAll()
 
 void frmAdmin::Command1_Click()
 {
+    // A blank administrator password was open to anybody: whatever is typed,
+    // a real one is chosen first (unless another workstation has meanwhile).
+    if (AdminPWIsBlank()) {
+        LoadAdminPW();
+        if (AdminPWIsBlank()) {
+            chooseAdminPassword();
+            return;
+        }
+    }
     if (AdminPasswordMatches(Text1->text())) {
         SST->setVisible(true);
         // The administrator may now use the main window's entries too.
@@ -361,6 +371,24 @@ void frmAdmin::Command1_Click()
     Msg::inform(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"), Msg::Icon::Critical,
                 this);
     Text1->setFocus();
+}
+
+void frmAdmin::chooseAdminPassword()
+{
+    FirstAdminPasswordDialog dialog(this, FirstAdminPasswordDialog::Purpose::ReplaceBlankPassword);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    Text1->clear();
+    Text1->setFocus();
+    if (!chosen)
+        return;
+    if (ReplaceBlankAdminPW(dialog.password()))
+        Msg::inform(QStringLiteral("The administrator password is set. Type it in \"Enter Password:\" to open the "
+                                   "Admin Section."),
+                    QStringLiteral("Login"), Msg::Icon::Information, this);
+    else
+        Msg::inform(QStringLiteral("Another workstation has set the administrator password meanwhile, so the one "
+                                   "typed here was not stored. Type that password to open the Admin Section."),
+                    QStringLiteral("Login"), Msg::Icon::Exclamation, this);
 }
 
 void frmAdmin::Command2_Click()
@@ -481,6 +509,13 @@ void frmAdmin::Command6_Click()
     }
     if (!CheckTypedText(this, {Text8, Text9}))
         return;
+    // The gate compares without the blanks around: blanks alone would open
+    // it to anybody.
+    if (Text8->text().trimmed().isEmpty()) {
+        Msg::inform(FirstAdminPasswordDialog::BlankText, QStringLiteral("Password"), Msg::Icon::Critical, this);
+        Text8->setFocus();
+        return;
+    }
     if (Text8->text() != Text9->text()) {
         Msg::inform(QStringLiteral("Confirm password does not match. Retry it please"), QStringLiteral("Password"),
                     Msg::Icon::Critical, this);

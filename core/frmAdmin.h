@@ -77,6 +77,8 @@ private:
     void fillUserList();
     int userNumber() const;  // the number in Text2
     void showDbError(const QString &message);
+    // Has a blank administrator password replaced by one typed twice.
+    void chooseAdminPassword();
 
     // Whether the users page shows a stored user (chosen from the list or
     // saved just now), which Save updates; otherwise Save adds a new user.

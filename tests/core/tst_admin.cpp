@@ -4,6 +4,7 @@
 
 #include "AdminWindows.h"
 #include "EncodeModule.h"
+#include "FirstAdminPasswordDialog.h"
 #include "ProgramFixture.h"
 #include "ModUserRight.h"
 #include "Module1.h"
@@ -15,7 +16,9 @@
 #include "frmDataClear.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
@@ -387,7 +390,9 @@ private slots:
         QTest::newRow("trailing blank kept") << " admin " << "New " << "New "
                                              << "Login Changed" << "" << "TgBlAHcAIAAA";
         QTest::newRow("empty") << "admin" << "" << ""
-                               << "Login Changed" << "" << "AA==";
+                               << "The administrator password must not be empty." << "Text8" << admin;
+        QTest::newRow("blanks only") << "admin" << "   " << "   "
+                                     << "The administrator password must not be empty." << "Text8" << admin;
     }
     void administratorPassword()
     {
@@ -431,8 +436,8 @@ private slots:
         QCOMPARE(AdminPW, now.trimmed());
     }
 
-    // Without a readable administrator password nothing opens the gate; an
-    // empty password that is stored as such does.
+    // Without a readable administrator password nothing opens the gate (an
+    // empty one that is stored as such is a blank password: below).
     void gateWithoutAStoredPassword_data()
     {
         QTest::addColumn<QString>("statement");
@@ -442,7 +447,6 @@ private slots:
         QTest::newRow("not base64") << "UPDATE Info SET Valu3='**' WHERE NBR=?" << false;
         QTest::newRow("empty text") << "UPDATE Info SET Valu3='' WHERE NBR=?" << false;
         QTest::newRow("blanks only") << "UPDATE Info SET Valu3='  ' WHERE NBR=?" << false;
-        QTest::newRow("stored empty") << "UPDATE Info SET Valu3='AA==' WHERE NBR=?" << true;
     }
     void gateWithoutAStoredPassword()
     {
@@ -464,6 +468,110 @@ private slots:
         clear.enter("Text3");
         QCOMPARE(clear.enabled("Check2"), opens);
         QCOMPARE(boxes.count(), opens ? 0 : 2);
+    }
+
+    // A database made with a blank administrator password: whatever is typed
+    // at the gate, the two boxes of the first password ask for a real one
+    // (blanks refused there too); until it is set nothing opens, the data
+    // clearing window neither. Once set, the gate works as always.
+    void aBlankAdministratorPasswordGetsARealOne_data()
+    {
+        QTest::addColumn<QString>("blank");  // the password stored
+        QTest::addColumn<QString>("typed");  // at the gate
+        QTest::addColumn<QString>("chosen"); // in the dialog; empty: cancelled
+        QTest::addColumn<bool>("theirsFirst"); // another workstation sets one meanwhile
+        QTest::newRow("empty, nothing typed, cancelled") << "" << "" << "" << false;
+        QTest::newRow("blanks, blanks typed, cancelled") << "   " << "  " << "" << false;
+        QTest::newRow("empty, something typed, set") << "" << "anything" << "N3w pass" << false;
+        QTest::newRow("blanks, nothing typed, set") << "  " << "" << "N3w pass" << false;
+        QTest::newRow("set at another workstation meanwhile") << "" << "" << "N3w pass" << true;
+    }
+    void aBlankAdministratorPasswordGetsARealOne()
+    {
+        QFETCH(QString, blank);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(bool, theirsFirst);
+        FreshDatabase db;
+        Conn.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64(blank), 4});
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        QString title;
+        bool blanksRefused = false;
+        auto seen = onNextModal([&](QWidget *w) {
+            auto *d = qobject_cast<FirstAdminPasswordDialog *>(w);
+            if (!d) {
+                w->close();
+                return;
+            }
+            title = d->windowTitle();
+            QTest::keyClicks(d->txtPW1, "   ");
+            QTest::keyClicks(d->txtPW2, "   ");
+            QTest::keyClick(d->txtPW2, Qt::Key_Return);
+            blanksRefused = d->isVisible() && !d->cmdOK->isEnabled()
+                            && d->lblHint->text() == QStringLiteral("The administrator password must not be empty.");
+            if (chosen.isEmpty()) {
+                QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+                return;
+            }
+            if (theirsFirst) {
+                Connection other;
+                db.openSecond(other);
+                other.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64("Their pass"), 4});
+                other.close();
+            }
+            for (QLineEdit *box : {d->txtPW1, d->txtPW2}) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, chosen);
+            }
+            QTest::keyClick(d->txtPW2, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject(); // the test fails below, it does not wait for ever
+        });
+        a.passGate(typed);
+        QVERIFY(*seen);
+        QCOMPARE(title, QStringLiteral("Administrator Password"));
+        QVERIFY(blanksRefused);
+        QVERIFY(!a.tabs()->isVisible());
+        QCOMPARE(a.text("Text1"), QString());
+        QCOMPARE(a.focusName(), QStringLiteral("Text1"));
+        const QString valu3 = LookupValue("Info", "Valu3", "NBR=?", {4}).toText();
+
+        if (chosen.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(valu3, EncodeBase64(blank));
+            frmDataClear dataClear;
+            dataClear.show();
+            WindowDriver clear(&dataClear);
+            clear.type("Text3", typed);
+            clear.enter("Text3");
+            QVERIFY(!clear.enabled("Check2"));
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, QStringLiteral("Password is invalid. Cannot login."));
+            return;
+        }
+        const QString now = theirsFirst ? QStringLiteral("Their pass") : chosen;
+        QCOMPARE(valu3, EncodeBase64(now));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 theirsFirst ? QStringLiteral("Another workstation has set the administrator password meanwhile, so "
+                                              "the one typed here was not stored. Type that password to open the "
+                                              "Admin Section.")
+                             : QStringLiteral("The administrator password is set. Type it in \"Enter Password:\" to "
+                                              "open the Admin Section."));
+
+        // From now on the gate compares as always: no dialog, an empty entry
+        // refused, the password set opens it.
+        auto again = onNextModal([](QWidget *w) { w->close(); }, 300);
+        a.passGate("");
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("Password Invalid. Can not login"));
+        a.passGate(" " + now);
+        QVERIFY(a.tabs()->isVisible());
+        QCOMPARE(boxes.count(), 2);
+        QTest::qWait(350);
+        QVERIFY(!*again);
     }
 
     void administratorPasswordWithoutItsRow()
