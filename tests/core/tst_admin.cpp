@@ -372,6 +372,234 @@ private slots:
         QCOMPARE(storedRights(1), pattern(0));
     }
 
+    // ---------------------------------------------- the user as read --
+
+    // Bob (password "secret") is chosen, then deleted at another workstation
+    // or here: the boxes still hold him, and Save stores him anew only with a
+    // typed password; an empty box never makes one.
+    void savingAUserThatIsGone_data()
+    {
+        QTest::addColumn<bool>("deletedHere");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("deleted elsewhere, box empty") << false << "";
+        QTest::newRow("deleted elsewhere, password typed") << false << "n3w one";
+        QTest::newRow("deleted here, box empty") << true << "";
+        QTest::newRow("deleted here, password typed") << true << "n3w one";
+    }
+    void savingAUserThatIsGone()
+    {
+        QFETCH(bool, deletedHere);
+        QFETCH(QString, typed);
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addUser(2, "Bob", "secret");
+        addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(2);
+        if (deletedHere) {
+            boxes.answerNext(Msg::Answer::Yes);
+            a.click("Command5");
+            QCOMPARE(boxes.count(), 1); // the question alone
+            boxes.clear();
+        } else {
+            Connection other;
+            db.openSecond(other);
+            other.exec("DELETE FROM USR WHERE UID=?", {2});
+            other.exec("DELETE FROM UsrRight WHERE UID=?", {2});
+            other.close();
+        }
+        QCOMPARE(a.text("Text3"), QStringLiteral("Bob"));
+        a.type("Text6", typed);
+        a.click("Command3");
+
+        if (typed.isEmpty()) {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, QStringLiteral("This user is no longer stored: it has been deleted. Nothing "
+                                                       "was saved. To store it anew, type a password and press Save."));
+            QCOMPARE(QApplication::focusWidget(), a.c("Text6"));
+            QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR ORDER BY UID"), QStringList{"1|Ali"});
+            QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+            QCOMPARE(a.gridRows("GRD"), 1);
+            return;
+        }
+        // Stored anew under the number free now, with fresh rights rows.
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name, Details, Login FROM USR ORDER BY UID"),
+                 (QStringList{"1|Ali|d|l", "2|Bob|d|l"}));
+        QCOMPARE(a.text("Text2"), QStringLiteral("2"));
+        QVERIFY(VerifyPassword(typed, storedPW(2)));
+        QCOMPARE(storedRights(2), zeros());
+        QCOMPARE(a.gridRow("GRD", 2), (QStringList{"2", "2", "Bob", "d", "l"}));
+        // Saved again: the user stored now is updated, its password kept.
+        a.type("Text4", "Till 2");
+        a.type("Text6", "");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(queryRows(Conn, "SELECT UID, Details FROM USR ORDER BY UID"), (QStringList{"1|d", "2|Till 2"}));
+        QVERIFY(VerifyPassword(typed, storedPW(2)));
+    }
+
+    // The list was filled before another workstation deleted the user:
+    // choosing it says so and shows the users stored now.
+    void choosingAUserDeletedElsewhere()
+    {
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addUser(2, "Bob", "secret");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        {
+            Connection other;
+            db.openSecond(other);
+            other.exec("DELETE FROM USR WHERE UID=?", {2});
+            other.close();
+        }
+        a.chooseUserRow(2);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("This user is no longer stored: it has been deleted. The list now "
+                                                   "shows the users as they are stored."));
+        QCOMPARE(a.gridRows("GRD"), 1);
+        QCOMPARE(a.text("Text3"), QString());
+        // Nothing was chosen: Save makes a new user, never Bob's row.
+        a.type("Text3", "Carol");
+        a.type("Text6", "c");
+        a.click("Command3");
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR ORDER BY UID"), (QStringList{"1|Ali", "2|Carol"}));
+    }
+
+    // An empty box never makes a password, and blanks alone are none.
+    void passwordsThatAreRefused_data()
+    {
+        QTest::addColumn<bool>("chooseBob");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString none = "A new user needs a password. Type it in \"Password:\" and press Save again.";
+        const QString blanks = "A password of blanks only is not a password. Type one with letters, digits or signs.";
+        QTest::newRow("new user, box empty") << false << "" << none;
+        QTest::newRow("new user, blanks") << false << "   " << blanks;
+        QTest::newRow("Bob, blanks") << true << " " << blanks;
+    }
+    void passwordsThatAreRefused()
+    {
+        QFETCH(bool, chooseBob);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        FreshDatabase db;
+        addUser(1, "Bob", "secret");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        if (chooseBob)
+            a.chooseUserRow(1);
+        a.type("Text3", "Carol");
+        a.type("Text6", typed);
+        a.click("Command3");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(QApplication::focusWidget(), a.c("Text6"));
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR"), QStringList{"1|Bob"});
+        QVERIFY(VerifyPassword("secret", storedPW(1)));
+        QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+    }
+
+    // Bob is chosen here, then another workstation changes him, or someone
+    // else: Save and Delete act only on Bob as he was read. Held open while
+    // this one writes, their write is waited for and its outcome seen.
+    void actingOnAUserChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("button"); // Command3 "&Save" or Command5 "&Delete"
+        QTest::addColumn<QString>("column"); // of USR, set at the other workstation
+        QTest::addColumn<int>("uid");        // whose row: Ali 1, Bob 2
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save; name changed") << "Command3" << "Name" << 2 << false << false;
+        QTest::newRow("Save; details changed") << "Command3" << "Details" << 2 << false << false;
+        QTest::newRow("Save; login changed") << "Command3" << "Login" << 2 << false << false;
+        QTest::newRow("Save; password changed") << "Command3" << "PW" << 2 << false << false;
+        QTest::newRow("Save; someone else renamed") << "Command3" << "Name" << 1 << false << true;
+        QTest::newRow("Save; name changed, held open") << "Command3" << "Name" << 2 << true << false;
+        QTest::newRow("Save; password changed, held open") << "Command3" << "PW" << 2 << true << false;
+        QTest::newRow("Delete; name changed") << "Command5" << "Name" << 2 << false << false;
+        QTest::newRow("Delete; password changed, held open") << "Command5" << "PW" << 2 << true << false;
+        QTest::newRow("Delete; someone else renamed") << "Command5" << "Name" << 1 << false << true;
+    }
+    void actingOnAUserChangedElsewhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, column);
+        QFETCH(int, uid);
+        QFETCH(bool, held);
+        QFETCH(bool, written);
+        FreshDatabase db;
+        addUser(1, "Ali", "a");
+        addUser(2, "Bob", "secret");
+        addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(2);
+        a.type("Text4", "Till 3");
+        a.type("Text6", "mine");
+        const bool deleting = button == "Command5";
+        if (deleting)
+            boxes.answerNext(Msg::Answer::Yes);
+        const Value theirs = column == "PW" ? Value(HashPassword("theirs")) : Value("Theirs");
+        const QString change = QStringLiteral("UPDATE USR SET %1=? WHERE UID=?").arg(column);
+        if (held) {
+            WriteHeldOpen other(db, [&](Connection &c) { c.exec(change, {theirs, uid}); });
+            a.click(button);
+            QCOMPARE(other.finish(), QString());
+        } else {
+            Connection other;
+            db.openSecond(other);
+            other.exec(change, {theirs, uid});
+            other.close();
+            a.click(button);
+        }
+        const int asked = deleting ? 1 : 0;
+        if (written) {
+            QCOMPARE(boxes.count(), asked);
+            QCOMPARE(LookupValue("USR", column, "UID=?", {uid}), theirs);
+            if (deleting) {
+                QCOMPARE(CountRows("USR", "UID=?", {2}), 0);
+                QCOMPARE(CountRows("UsrRight", "UID=?", {2}), 0);
+            } else {
+                QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(), QStringLiteral("Till 3"));
+                QVERIFY(VerifyPassword("mine", storedPW(2)));
+            }
+            return;
+        }
+        // Nothing of this page was written: Bob is as they left him.
+        QCOMPARE(boxes.count(), asked + 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("This user was changed at another workstation after it was chosen here, so %1. The "
+                                "list now shows the users as they are stored: choose the user again to see the change.")
+                     .arg(deleting ? "it was not deleted" : "nothing was saved"));
+        QCOMPARE(LookupValue("USR", column, "UID=?", {2}), theirs);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(),
+                 column == "Details" ? QStringLiteral("Theirs") : QStringLiteral("d"));
+        QVERIFY(VerifyPassword(column == "PW" ? "theirs" : "secret", storedPW(2)));
+        QCOMPARE(storedRights(2), pattern(0));
+        // The list shows Bob as stored now.
+        QCOMPARE(a.gridRow("GRD", 2).mid(1).join('|'),
+                 queryRows(Conn, "SELECT UID, Name, Details, Login FROM USR WHERE UID=?", {2}).value(0));
+
+        // Chosen again, he shows with their change, and Save then writes.
+        a.chooseUserRow(2);
+        if (column != "PW")
+            QCOMPARE(a.text(column == "Name" ? "Text3" : column == "Details" ? "Text4" : "Text5"), theirs.toText());
+        a.type("Text4", "Till 3");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), asked + 1);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(), QStringLiteral("Till 3"));
+        QVERIFY(VerifyPassword(column == "PW" ? "theirs" : "secret", storedPW(2)));
+    }
+
     void administratorPassword_data()
     {
         QTest::addColumn<QString>("old");
@@ -899,6 +1127,7 @@ private slots:
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
         addRights(4, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
         a.type("Text3", "Newcomer");
+        a.type("Text6", "n");
         a.click("Command3");
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
         QCOMPARE(storedRights(4), zeros());
@@ -953,6 +1182,7 @@ private slots:
             a.click("Command4"); // a new user, under a number proposed now
             const QString name = QStringLiteral("%1 %2").arg(SystemInfo::ComputerName()).arg(r);
             a.type("Text3", name);
+            a.type("Text6", "p");
             a.click("Command3");
             saved.insert(a.text("Text2").toInt(), name);
         }
@@ -985,6 +1215,7 @@ private slots:
         QVERIFY2(boxes.last().text.contains("No new number is left in the table USR"), qPrintable(boxes.last().text));
         a.passGate();
         a.type("Text3", "One more");
+        a.type("Text6", "m");
         a.click("Command3");
         QCOMPARE(boxes.count(), 2);
         QVERIFY(boxes.last().text.contains("No new number is left"));
