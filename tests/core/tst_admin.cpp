@@ -86,6 +86,23 @@ Matrix pattern(int shift)
     return m;
 }
 
+// Ali (1, password "a") and Bob (2, password "secret", with rights).
+void addAliAndBob()
+{
+    addUser(1, "Ali", "a");
+    addUser(2, "Bob", "secret");
+    addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+}
+
+// A write that another workstation makes and commits.
+void elsewhere(const FreshDatabase &db, const QString &sql, const Params &params)
+{
+    Connection other;
+    db.openSecond(other);
+    other.exec(sql, params);
+    other.close();
+}
+
 QString storedPW(int uid)
 {
     return LookupValue("USR", "PW", "UID=?", {uid}).toText();
@@ -391,9 +408,7 @@ private slots:
         QFETCH(bool, deletedHere);
         QFETCH(QString, typed);
         FreshDatabase db;
-        addUser(1, "Ali", "a");
-        addUser(2, "Bob", "secret");
-        addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        addAliAndBob();
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
@@ -404,11 +419,8 @@ private slots:
             QCOMPARE(boxes.count(), 1); // the question alone
             boxes.clear();
         } else {
-            Connection other;
-            db.openSecond(other);
-            other.exec("DELETE FROM USR WHERE UID=?", {2});
-            other.exec("DELETE FROM UsrRight WHERE UID=?", {2});
-            other.close();
+            elsewhere(db, "DELETE FROM USR WHERE UID=?", {2});
+            elsewhere(db, "DELETE FROM UsrRight WHERE UID=?", {2});
         }
         QCOMPARE(a.text("Text3"), QStringLiteral("Bob"));
         a.type("Text6", typed);
@@ -446,17 +458,11 @@ private slots:
     void choosingAUserDeletedElsewhere()
     {
         FreshDatabase db;
-        addUser(1, "Ali", "a");
-        addUser(2, "Bob", "secret");
+        addAliAndBob();
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
-        {
-            Connection other;
-            db.openSecond(other);
-            other.exec("DELETE FROM USR WHERE UID=?", {2});
-            other.close();
-        }
+        elsewhere(db, "DELETE FROM USR WHERE UID=?", {2});
         a.chooseUserRow(2);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("This user is no longer stored: it has been deleted. The list now "
@@ -536,9 +542,7 @@ private slots:
         QFETCH(bool, held);
         QFETCH(bool, written);
         FreshDatabase db;
-        addUser(1, "Ali", "a");
-        addUser(2, "Bob", "secret");
-        addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+        addAliAndBob();
         ScriptedMessageBoxes boxes;
         Admin a;
         a.passGate();
@@ -555,10 +559,7 @@ private slots:
             a.click(button);
             QCOMPARE(other.finish(), QString());
         } else {
-            Connection other;
-            db.openSecond(other);
-            other.exec(change, {theirs, uid});
-            other.close();
+            elsewhere(db, change, {theirs, uid});
             a.click(button);
         }
         const int asked = deleting ? 1 : 0;
@@ -726,12 +727,7 @@ private slots:
         Admin a;
         QString title;
         bool blanksRefused = false;
-        auto seen = onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<FirstAdminPasswordDialog *>(w);
-            if (!d) {
-                w->close();
-                return;
-            }
+        auto seen = onNextDialog<FirstAdminPasswordDialog>([&](FirstAdminPasswordDialog *d) {
             title = d->windowTitle();
             QTest::keyClicks(d->txtPW1, "   ");
             QTest::keyClicks(d->txtPW2, "   ");
@@ -742,12 +738,8 @@ private slots:
                 QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
                 return;
             }
-            if (theirsFirst) {
-                Connection other;
-                db.openSecond(other);
-                other.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64("Their pass"), 4});
-                other.close();
-            }
+            if (theirsFirst)
+                elsewhere(db, "UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64("Their pass"), 4});
             for (QLineEdit *box : {d->txtPW1, d->txtPW2}) {
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);

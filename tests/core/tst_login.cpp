@@ -656,12 +656,7 @@ private slots:
         QString title;
         bool askedTwice = false, doneWithOK = false;
         QString madeState; // how the dialog stood once the database was made
-        auto seen = onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<FirstAdminPasswordDialog *>(w);
-            if (!d) {
-                w->close();
-                return;
-            }
+        auto seen = onNextDialog<FirstAdminPasswordDialog>([&](FirstAdminPasswordDialog *d) {
             title = d->windowTitle();
             said << d->lblIntro->text();
             QTest::keyClicks(d->txtPW1, "Brew!");
