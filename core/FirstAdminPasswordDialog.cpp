@@ -21,16 +21,22 @@ const QString FirstAdminPasswordDialog::MadeText = QStringLiteral(
     "\"Reports\", \"Edit\"). The other rows change nothing.\n\n"
     "Then sign in with that user's name and password.");
 
-FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent)
+const QString FirstAdminPasswordDialog::BlankText = QStringLiteral("The administrator password must not be empty.");
+
+FirstAdminPasswordDialog::FirstAdminPasswordDialog(QWidget *parent, Purpose purpose)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FirstAdminPasswordDialog"));
-    setWindowTitle(QStringLiteral("New Database"));
+    const bool newDatabase = purpose == Purpose::NewDatabase;
+    setWindowTitle(newDatabase ? QStringLiteral("New Database") : QStringLiteral("Administrator Password"));
     setModal(true);
 
-    lblIntro = new QLabel(QStringLiteral("This computer has no database yet; it is created now.\n"
-                                         "Choose the administrator password, which opens the Admin "
-                                         "Section.\nType it twice."),
+    lblIntro = new QLabel(newDatabase ? QStringLiteral("This computer has no database yet; it is created now.\n"
+                                                       "Choose the administrator password, which opens the Admin "
+                                                       "Section.\nType it twice.")
+                                      : QStringLiteral("This database has no administrator password: its Admin "
+                                                       "Section was open to anybody.\nChoose the administrator "
+                                                       "password now.\nType it twice."),
                           this);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
 
@@ -94,10 +100,14 @@ QString FirstAdminPasswordDialog::password() const
 void FirstAdminPasswordDialog::check()
 {
     const QString a = txtPW1->text(), b = txtPW2->text();
-    const bool ok = !a.isEmpty() && a == b;
+    // The administration window compares the password without the blanks
+    // around it: blanks alone would open it to anybody.
+    const bool ok = !a.trimmed().isEmpty() && a == b;
     cmdOK->setEnabled(ok);
     if (a.isEmpty())
         lblHint->setText(QStringLiteral("Type a password."));
+    else if (a.trimmed().isEmpty())
+        lblHint->setText(BlankText);
     else if (b.isEmpty())
         lblHint->setText(QStringLiteral("Type it again in the second box."));
     else if (a != b)
@@ -108,12 +118,16 @@ void FirstAdminPasswordDialog::check()
 
 void FirstAdminPasswordDialog::cmdOK_Click()
 {
-    if (!m_prepare || m_made) {
+    if (m_made) {
         accept();
         return;
     }
     if (!cmdOK->isEnabled())
         return;
+    if (!m_prepare) {
+        accept();
+        return;
+    }
     // Nothing may leave a slot by an exception: a failure closes the dialog
     // and the caller hears of it.
     try {

@@ -1,10 +1,14 @@
 #pragma once
 // The small dialog "New Database" that makes a new embedded database: it asks,
 // once, for the first administrator password (typed twice, both alike and
-// not empty), has the database made with it, and then says what comes next:
-// the database has no users yet, the first one is made in the Admin Section
-// (the key beside "Login") with the rights that a cashier and the back office
-// need, and then that user signs in.
+// not blanks only), has the database made with it, and then says what comes
+// next: the database has no users yet, the first one is made in the Admin
+// Section (the key beside "Login") with the rights that a cashier and the
+// back office need, and then that user signs in.
+//
+// The same two boxes give a database whose administrator password is blank
+// a real one ("Administrator Password"): the administration window's gate
+// shows it then.
 
 #include <QDialog>
 
@@ -19,7 +23,8 @@ class QWidget;
 class FirstAdminPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FirstAdminPasswordDialog(QWidget *parent = nullptr);
+    enum class Purpose { NewDatabase, ReplaceBlankPassword };
+    explicit FirstAdminPasswordDialog(QWidget *parent = nullptr, Purpose purpose = Purpose::NewDatabase);
 
     // Makes the database with the password chosen. Without one, OK only
     // closes the dialog with the password.
@@ -37,6 +42,8 @@ public:
 
     // What the dialog says once the database is made.
     static const QString MadeText;
+    // Why a password of blanks only is refused (OK stays disabled).
+    static const QString BlankText;
 
     QLabel *lblIntro;
     QLineEdit *txtPW1;

@@ -1,6 +1,7 @@
 #include "Module1.h"
 #include "EncodeModule.h"
 #include "NumberText.h"
+#include "RowAsRead.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -21,9 +22,10 @@ QString AdminPW;
 namespace {
 bool adminPWStored = false;
 
-std::optional<QString> storedAdminPW()
+// The administrator password that a stored value of Valu3 holds; nothing
+// when the value is not in the stored form.
+std::optional<QString> adminPWFrom(const Value &stored)
 {
-    const Value stored = LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4});
     // An empty text is the stored form of no password at all (even the empty
     // password is stored as "AA=="): damaged, like NULL.
     if (stored.isNull() || stored.isEmpty() || stored.toText().trimmed().isEmpty())
@@ -33,6 +35,11 @@ std::optional<QString> storedAdminPW()
     } catch (const std::invalid_argument &) {
         return std::nullopt;
     }
+}
+
+std::optional<QString> storedAdminPW()
+{
+    return adminPWFrom(LookupValue(QStringLiteral("Info"), QStringLiteral("Valu3"), QStringLiteral("NBR=?"), {4}));
 }
 } // namespace
 
@@ -50,7 +57,30 @@ void LoadAdminPW()
 
 bool AdminPasswordMatches(const QString &typed)
 {
-    return adminPWStored && typed.trimmed() == AdminPW.trimmed();
+    // An empty entry never opens anything, whatever is stored.
+    return adminPWStored && !typed.trimmed().isEmpty() && typed.trimmed() == AdminPW.trimmed();
+}
+
+bool AdminPWIsBlank()
+{
+    return adminPWStored && AdminPW.trimmed().isEmpty();
+}
+
+bool ReplaceBlankAdminPW(const QString &password)
+{
+    if (password.trimmed().isEmpty())
+        throw std::invalid_argument("The administrator password must not be empty.");
+    const std::optional<RowAsRead> row = RowAsRead::read(Conn, QStringLiteral("Info"), {{QStringLiteral("NBR"), 4}},
+                                                         {QStringLiteral("Valu3")});
+    const std::optional<QString> stored = row ? adminPWFrom(row->value(QStringLiteral("Valu3"))) : std::nullopt;
+    if (!stored || !stored->trimmed().isEmpty()
+        || !row->update(Conn, {{QStringLiteral("Valu3"), EncodeBase64(password)}})) {
+        // Another workstation chose one meanwhile: the gate compares with it.
+        LoadAdminPW();
+        return false;
+    }
+    SetAdminPW(password);
+    return true;
 }
 
 void SetAdminPW(const QString &password)

@@ -39,9 +39,19 @@ QString ReadAdminPW();
 // it, and whether one is stored at all.
 void LoadAdminPW();
 // True when `typed` is the administrator password (blanks around ignored).
-// Never true while no administrator password could be read: a missing or
-// damaged settings row must not open the administration to anyone.
+// Never true for an empty entry (blanks only), nor while no administrator
+// password could be read: a missing or damaged settings row must not open
+// the administration to anyone.
 bool AdminPasswordMatches(const QString &typed);
+// True when the administrator password last read is stored but blank (empty
+// or blanks only): a database made so was open to anybody until it gets a
+// real one.
+bool AdminPWIsBlank();
+// Stores `password` (not blank) as the administrator password, only while
+// the stored one is still blank, and then takes it as AdminPW. False when
+// another workstation set one meanwhile: nothing is written, and AdminPW is
+// read again.
+bool ReplaceBlankAdminPW(const QString &password);
 // After the administrator password was changed.
 void SetAdminPW(const QString &password);
 

@@ -1,6 +1,7 @@
 #include "frmAdmin.h"
 
 #include "EncodeModule.h"
+#include "FirstAdminPasswordDialog.h"
 #include "ModUserRight.h"
 #include "Module1.h"
 #include "MessageBox.h"
@@ -82,6 +83,36 @@ int flagOf(const QCheckBox *box)
 {
     return box->isChecked() ? 1 : 0;
 }
+
+const QString UserTable = QStringLiteral("USR");
+const QString UserKey = QStringLiteral("UID");
+const QStringList UserColumns{QStringLiteral("Name"), QStringLiteral("Details"), QStringLiteral("Login"),
+                              QStringLiteral("PW")};
+
+// The user of that number as stored now; nothing when there is none.
+std::optional<RowAsRead> readUser(int uid)
+{
+    return RowAsRead::read(Conn, UserTable, {{UserKey, uid}}, UserColumns);
+}
+
+// Whether a row of that key is stored now, whatever its values.
+bool keyStored(const RowAsRead &row)
+{
+    return RowAsRead::read(Conn, row.table(), row.key(), {}).has_value();
+}
+
+// The row as it stands once `set` was written over it.
+RowAsRead written(const RowAsRead &row, const std::vector<RowAsRead::Column> &set)
+{
+    std::vector<RowAsRead::Column> values = row.values();
+    for (RowAsRead::Column &v : values)
+        for (const RowAsRead::Column &s : set)
+            if (v.name == s.name)
+                v.value = s.value;
+    return RowAsRead(row.table(), row.key(), std::move(values));
+}
+
+const QString UserGoneText = QStringLiteral("This user is no longer stored: it has been deleted.");
 
 } // namespace
 
@@ -316,11 +347,6 @@ void frmAdmin::showDbError(const QString &message)
     Msg::inform(message, QStringLiteral("Administrator"), Msg::Icon::Critical, this);
 }
 
-int frmAdmin::userNumber() const
-{
-    return ReadNumber(Text2->text()).toInt32(Rounding::TowardZero);
-}
-
 void frmAdmin::fillUserList()
 {
     // The list never shows the stored passwords.
@@ -344,7 +370,7 @@ void frmAdmin::ClearAll()
 {
     for (QLineEdit *b : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9})
         b->clear();
-    m_holdsStoredUser = false;
+    m_userAsRead.reset();
     Text2->setText(QString::number(NextID(QStringLiteral("USR"), QStringLiteral("UID"))));
 }
 
@@ -352,6 +378,15 @@ void frmAdmin::ClearAll()
 
 void frmAdmin::Command1_Click()
 {
+    // A blank administrator password was open to anybody: whatever is typed,
+    // a real one is chosen first (unless another workstation has meanwhile).
+    if (AdminPWIsBlank()) {
+        LoadAdminPW();
+        if (AdminPWIsBlank()) {
+            chooseAdminPassword();
+            return;
+        }
+    }
     if (AdminPasswordMatches(Text1->text())) {
         SST->setVisible(true);
         // The administrator may now use the main window's entries too.
@@ -361,6 +396,24 @@ void frmAdmin::Command1_Click()
     Msg::inform(QStringLiteral("Password Invalid. Can not login"), QStringLiteral("Login"), Msg::Icon::Critical,
                 this);
     Text1->setFocus();
+}
+
+void frmAdmin::chooseAdminPassword()
+{
+    FirstAdminPasswordDialog dialog(this, FirstAdminPasswordDialog::Purpose::ReplaceBlankPassword);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    Text1->clear();
+    Text1->setFocus();
+    if (!chosen)
+        return;
+    if (ReplaceBlankAdminPW(dialog.password()))
+        Msg::inform(QStringLiteral("The administrator password is set. Type it in \"Enter Password:\" to open the "
+                                   "Admin Section."),
+                    QStringLiteral("Login"), Msg::Icon::Information, this);
+    else
+        Msg::inform(QStringLiteral("Another workstation has set the administrator password meanwhile, so the one "
+                                   "typed here was not stored. Type that password to open the Admin Section."),
+                    QStringLiteral("Login"), Msg::Icon::Exclamation, this);
 }
 
 void frmAdmin::Command2_Click()
@@ -381,6 +434,22 @@ void frmAdmin::Command3_Click()
     }
     if (!CheckTypedText(this, {Text3, Text4, Text5, Text6}))
         return;
+    // An empty box keeps a stored password and never makes one; blanks alone
+    // are no password.
+    const QString password = Text6->text();
+    const auto refusePassword = [this](const QString &why) {
+        Msg::inform(why, QStringLiteral("Password"), Msg::Icon::Critical, this);
+        Text6->setFocus();
+    };
+    if (!password.isEmpty() && password.trimmed().isEmpty()) {
+        refusePassword(QStringLiteral("A password of blanks only is not a password. Type one with letters, digits "
+                                      "or signs."));
+        return;
+    }
+    if (!m_userAsRead && password.isEmpty()) {
+        refusePassword(QStringLiteral("A new user needs a password. Type it in \"Password:\" and press Save again."));
+        return;
+    }
     if (Text4->text().trimmed().isEmpty())
         Text4->setText(QStringLiteral("ABC"));
     if (Text5->text().trimmed().isEmpty())
@@ -389,29 +458,52 @@ void frmAdmin::Command3_Click()
     const QString name = Text3->text().trimmed();
     const QString details = Text4->text().trimmed();
     const QString login = Text5->text().trimmed();
-    const QString password = Text6->text();
     // Hashing takes a moment on purpose: done before any transaction.
-    const QString hash = HashPassword(password);
+    const QString hash = password.isEmpty() ? QString() : HashPassword(password);
 
-    // Only a user chosen from the list (or saved here just now) is updated;
-    // anything else is a new user, under the number free at the moment of
-    // writing: the number shown is only a forecast.
-    bool updated = false;
-    if (m_holdsStoredUser) {
-        const int uid = userNumber();
-        updated = password.isEmpty()
-                      // An empty box keeps the stored password.
-                      ? Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=? WHERE UID=?"),
-                                  {name, details, login, uid}) > 0
-                      : Conn.exec(QStringLiteral("UPDATE USR SET Name=?, Details=?, Login=?, PW=? WHERE UID=?"),
-                                  {name, details, login, hash, uid}) > 0;
+    if (m_userAsRead) {
+        std::vector<RowAsRead::Column> set{{QStringLiteral("Name"), name},
+                                           {QStringLiteral("Details"), details},
+                                           {QStringLiteral("Login"), login}};
+        if (!password.isEmpty())
+            set.push_back({QStringLiteral("PW"), hash});
+        if (m_userAsRead->update(Conn, set)) {
+            m_userAsRead = written(*m_userAsRead, set);
+            fillUserList();
+            return;
+        }
+        if (keyStored(*m_userAsRead)) {
+            userNotAsRead(QStringLiteral("nothing was saved"));
+            return;
+        }
+        // Deleted (here or at another workstation): stored anew, under the
+        // number free now, only with a typed password.
+        if (password.isEmpty()) {
+            fillUserList();
+            refusePassword(UserGoneText + QStringLiteral(" Nothing was saved. To store it anew, type a password "
+                                                         "and press Save."));
+            return;
+        }
     }
-    if (!updated) {
-        // A user deleted meanwhile at another workstation is stored anew.
-        Text2->setText(QString::number(AddUser(Conn, name, details, login, hash)));
-        m_holdsStoredUser = true;
-    }
+    // A new user takes the number free at the moment of writing: the number
+    // shown is only a forecast.
+    const int uid = AddUser(Conn, name, details, login, hash);
+    Text2->setText(QString::number(uid));
+    m_userAsRead = RowAsRead(UserTable, {{UserKey, uid}},
+                             {{QStringLiteral("Name"), name},
+                              {QStringLiteral("Details"), details},
+                              {QStringLiteral("Login"), login},
+                              {QStringLiteral("PW"), hash}});
     fillUserList();
+}
+
+void frmAdmin::userNotAsRead(const QString &notDone)
+{
+    fillUserList();
+    Msg::inform(QStringLiteral("This user was changed at another workstation after it was chosen here, so %1. The "
+                               "list now shows the users as they are stored: choose the user again to see the change.")
+                    .arg(notDone),
+                QStringLiteral("Users"), Msg::Icon::Exclamation, this);
 }
 
 void frmAdmin::Command4_Click()
@@ -427,15 +519,25 @@ void frmAdmin::Command5_Click()
         return;
     // Only a stored user shown on the page: a number merely proposed for a
     // new user may meanwhile belong to another workstation's new user.
-    if (!m_holdsStoredUser)
+    if (!m_userAsRead)
         return;
-    const int uid = userNumber();
-    Transaction tx(Conn);
-    Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});
-    Conn.exec(QStringLiteral("DELETE FROM UsrRight WHERE UID=?"), {uid});
-    tx.commit();
-    // The boxes keep the deleted user; saving them makes a new user.
-    m_holdsStoredUser = false;
+    const Value uid = m_userAsRead->value(UserKey);
+    const bool deleted = m_userAsRead->write(Conn, [&] {
+        Conn.exec(QStringLiteral("DELETE FROM USR WHERE UID=?"), {uid});
+        Conn.exec(QStringLiteral("DELETE FROM UsrRight WHERE UID=?"), {uid});
+        return true;
+    });
+    if (!deleted) {
+        if (keyStored(*m_userAsRead)) {
+            userNotAsRead(QStringLiteral("it was not deleted"));
+        } else {
+            fillUserList();
+            Msg::inform(UserGoneText, QStringLiteral("Users"), Msg::Icon::Exclamation, this);
+        }
+        return;
+    }
+    // The boxes keep the deleted user; saving them stores it anew, with a
+    // typed password.
     fillUserList();
 }
 
@@ -444,11 +546,20 @@ void frmAdmin::GRD_DblClick()
     const int row = GRD->Row();
     if (row < GRD->FixedRows() || GRD->Cols() < 5)
         return;
-    Text2->setText(GRD->TextMatrix(row, 1));
-    Text3->setText(GRD->TextMatrix(row, 2));
-    Text4->setText(GRD->TextMatrix(row, 3));
-    Text5->setText(GRD->TextMatrix(row, 4));
-    m_holdsStoredUser = true;
+    // The page shows the user as stored now, which Save compares with.
+    const int uid = ReadNumber(GRD->TextMatrix(row, 1)).toInt32(Rounding::TowardZero);
+    std::optional<RowAsRead> user = readUser(uid);
+    if (!user) {
+        fillUserList();
+        Msg::inform(UserGoneText + QStringLiteral(" The list now shows the users as they are stored."),
+                    QStringLiteral("Users"), Msg::Icon::Exclamation, this);
+        return;
+    }
+    Text2->setText(QString::number(uid));
+    Text3->setText(user->value(QStringLiteral("Name")).toText());
+    Text4->setText(user->value(QStringLiteral("Details")).toText());
+    Text5->setText(user->value(QStringLiteral("Login")).toText());
+    m_userAsRead = std::move(user);
     // The stored password is a hash and never shown: the box stays empty,
     // and saving with it empty keeps the password.
     Text6->clear();
@@ -481,6 +592,13 @@ void frmAdmin::Command6_Click()
     }
     if (!CheckTypedText(this, {Text8, Text9}))
         return;
+    // The gate compares without the blanks around: blanks alone would open
+    // it to anybody.
+    if (Text8->text().trimmed().isEmpty()) {
+        Msg::inform(FirstAdminPasswordDialog::BlankText, QStringLiteral("Password"), Msg::Icon::Critical, this);
+        Text8->setFocus();
+        return;
+    }
     if (Text8->text() != Text9->text()) {
         Msg::inform(QStringLiteral("Confirm password does not match. Retry it please"), QStringLiteral("Password"),
                     Msg::Icon::Critical, this);

@@ -21,10 +21,19 @@
 //
 // Passwords of users are stored as hashes and never shown: choosing a user
 // leaves the password box empty, and saving an existing user with an empty
-// password box keeps the stored password.
+// password box keeps the stored password. An empty box never makes a
+// password: a new user, or one deleted meanwhile, is stored only with a
+// typed password.
+//
+// Save and Delete act on the user as the page read it when it was chosen:
+// changed or deleted at another workstation since, nothing is written, and
+// the page says so.
+
+#include "RowAsRead.h"
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class ComboBox;
 class FlexGrid;
@@ -75,12 +84,18 @@ private:
     void Command8_Click();  // rights "Save"
 
     void fillUserList();
-    int userNumber() const;  // the number in Text2
     void showDbError(const QString &message);
+    // Has a blank administrator password replaced by one typed twice.
+    void chooseAdminPassword();
+    // Says that the user as read was not written (`notDone`: what did not
+    // happen), why, and shows the users as they are stored now.
+    void userNotAsRead(const QString &notDone);
 
-    // Whether the users page shows a stored user (chosen from the list or
-    // saved just now), which Save updates; otherwise Save adds a new user.
-    bool m_holdsStoredUser = false;
+    // The user the page shows as it read it (chosen from the list, or saved
+    // here), which Save updates and Delete deletes only while it is stored
+    // so; none for a new user. A user deleted since stays here: the boxes
+    // still hold it.
+    std::optional<RowAsRead> m_userAsRead;
 
     // Rights columns in the order the page shows them.
     enum RightsColumn { ColS, ColD, ColR, ColE, ColA, ColumnCount };

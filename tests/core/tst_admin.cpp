@@ -4,6 +4,7 @@
 
 #include "AdminWindows.h"
 #include "EncodeModule.h"
+#include "FirstAdminPasswordDialog.h"
 #include "ProgramFixture.h"
 #include "ModUserRight.h"
 #include "Module1.h"
@@ -15,7 +16,9 @@
 #include "frmDataClear.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
@@ -81,6 +84,23 @@ Matrix pattern(int shift)
         m << row;
     }
     return m;
+}
+
+// Ali (1, password "a") and Bob (2, password "secret", with rights).
+void addAliAndBob()
+{
+    addUser(1, "Ali", "a");
+    addUser(2, "Bob", "secret");
+    addRights(2, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
+}
+
+// A write that another workstation makes and commits.
+void elsewhere(const FreshDatabase &db, const QString &sql, const Params &params)
+{
+    Connection other;
+    db.openSecond(other);
+    other.exec(sql, params);
+    other.close();
 }
 
 QString storedPW(int uid)
@@ -369,6 +389,218 @@ private slots:
         QCOMPARE(storedRights(1), pattern(0));
     }
 
+    // ---------------------------------------------- the user as read --
+
+    // Bob (password "secret") is chosen, then deleted at another workstation
+    // or here: the boxes still hold him, and Save stores him anew only with a
+    // typed password; an empty box never makes one.
+    void savingAUserThatIsGone_data()
+    {
+        QTest::addColumn<bool>("deletedHere");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("deleted elsewhere, box empty") << false << "";
+        QTest::newRow("deleted elsewhere, password typed") << false << "n3w one";
+        QTest::newRow("deleted here, box empty") << true << "";
+        QTest::newRow("deleted here, password typed") << true << "n3w one";
+    }
+    void savingAUserThatIsGone()
+    {
+        QFETCH(bool, deletedHere);
+        QFETCH(QString, typed);
+        FreshDatabase db;
+        addAliAndBob();
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(2);
+        if (deletedHere) {
+            boxes.answerNext(Msg::Answer::Yes);
+            a.click("Command5");
+            QCOMPARE(boxes.count(), 1); // the question alone
+            boxes.clear();
+        } else {
+            elsewhere(db, "DELETE FROM USR WHERE UID=?", {2});
+            elsewhere(db, "DELETE FROM UsrRight WHERE UID=?", {2});
+        }
+        QCOMPARE(a.text("Text3"), QStringLiteral("Bob"));
+        a.type("Text6", typed);
+        a.click("Command3");
+
+        if (typed.isEmpty()) {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, QStringLiteral("This user is no longer stored: it has been deleted. Nothing "
+                                                       "was saved. To store it anew, type a password and press Save."));
+            QCOMPARE(QApplication::focusWidget(), a.c("Text6"));
+            QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR ORDER BY UID"), QStringList{"1|Ali"});
+            QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+            QCOMPARE(a.gridRows("GRD"), 1);
+            return;
+        }
+        // Stored anew under the number free now, with fresh rights rows.
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name, Details, Login FROM USR ORDER BY UID"),
+                 (QStringList{"1|Ali|d|l", "2|Bob|d|l"}));
+        QCOMPARE(a.text("Text2"), QStringLiteral("2"));
+        QVERIFY(VerifyPassword(typed, storedPW(2)));
+        QCOMPARE(storedRights(2), zeros());
+        QCOMPARE(a.gridRow("GRD", 2), (QStringList{"2", "2", "Bob", "d", "l"}));
+        // Saved again: the user stored now is updated, its password kept.
+        a.type("Text4", "Till 2");
+        a.type("Text6", "");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(queryRows(Conn, "SELECT UID, Details FROM USR ORDER BY UID"), (QStringList{"1|d", "2|Till 2"}));
+        QVERIFY(VerifyPassword(typed, storedPW(2)));
+    }
+
+    // The list was filled before another workstation deleted the user:
+    // choosing it says so and shows the users stored now.
+    void choosingAUserDeletedElsewhere()
+    {
+        FreshDatabase db;
+        addAliAndBob();
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        elsewhere(db, "DELETE FROM USR WHERE UID=?", {2});
+        a.chooseUserRow(2);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("This user is no longer stored: it has been deleted. The list now "
+                                                   "shows the users as they are stored."));
+        QCOMPARE(a.gridRows("GRD"), 1);
+        QCOMPARE(a.text("Text3"), QString());
+        // Nothing was chosen: Save makes a new user, never Bob's row.
+        a.type("Text3", "Carol");
+        a.type("Text6", "c");
+        a.click("Command3");
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR ORDER BY UID"), (QStringList{"1|Ali", "2|Carol"}));
+    }
+
+    // An empty box never makes a password, and blanks alone are none.
+    void passwordsThatAreRefused_data()
+    {
+        QTest::addColumn<bool>("chooseBob");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString none = "A new user needs a password. Type it in \"Password:\" and press Save again.";
+        const QString blanks = "A password of blanks only is not a password. Type one with letters, digits or signs.";
+        QTest::newRow("new user, box empty") << false << "" << none;
+        QTest::newRow("new user, blanks") << false << "   " << blanks;
+        QTest::newRow("Bob, blanks") << true << " " << blanks;
+    }
+    void passwordsThatAreRefused()
+    {
+        QFETCH(bool, chooseBob);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        FreshDatabase db;
+        addUser(1, "Bob", "secret");
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        if (chooseBob)
+            a.chooseUserRow(1);
+        a.type("Text3", "Carol");
+        a.type("Text6", typed);
+        a.click("Command3");
+
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(boxes.last().icon, Msg::Icon::Critical);
+        QCOMPARE(QApplication::focusWidget(), a.c("Text6"));
+        QCOMPARE(queryRows(Conn, "SELECT UID, Name FROM USR"), QStringList{"1|Bob"});
+        QVERIFY(VerifyPassword("secret", storedPW(1)));
+        QCOMPARE(CountRows("UsrRight", "1=1"), 0);
+    }
+
+    // Bob is chosen here, then another workstation changes him, or someone
+    // else: Save and Delete act only on Bob as he was read. Held open while
+    // this one writes, their write is waited for and its outcome seen.
+    void actingOnAUserChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("button"); // Command3 "&Save" or Command5 "&Delete"
+        QTest::addColumn<QString>("column"); // of USR, set at the other workstation
+        QTest::addColumn<int>("uid");        // whose row: Ali 1, Bob 2
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save; name changed") << "Command3" << "Name" << 2 << false << false;
+        QTest::newRow("Save; details changed") << "Command3" << "Details" << 2 << false << false;
+        QTest::newRow("Save; login changed") << "Command3" << "Login" << 2 << false << false;
+        QTest::newRow("Save; password changed") << "Command3" << "PW" << 2 << false << false;
+        QTest::newRow("Save; someone else renamed") << "Command3" << "Name" << 1 << false << true;
+        QTest::newRow("Save; name changed, held open") << "Command3" << "Name" << 2 << true << false;
+        QTest::newRow("Save; password changed, held open") << "Command3" << "PW" << 2 << true << false;
+        QTest::newRow("Delete; name changed") << "Command5" << "Name" << 2 << false << false;
+        QTest::newRow("Delete; password changed, held open") << "Command5" << "PW" << 2 << true << false;
+        QTest::newRow("Delete; someone else renamed") << "Command5" << "Name" << 1 << false << true;
+    }
+    void actingOnAUserChangedElsewhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, column);
+        QFETCH(int, uid);
+        QFETCH(bool, held);
+        QFETCH(bool, written);
+        FreshDatabase db;
+        addAliAndBob();
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        a.chooseUserRow(2);
+        a.type("Text4", "Till 3");
+        a.type("Text6", "mine");
+        const bool deleting = button == "Command5";
+        if (deleting)
+            boxes.answerNext(Msg::Answer::Yes);
+        const Value theirs = column == "PW" ? Value(HashPassword("theirs")) : Value("Theirs");
+        const QString change = QStringLiteral("UPDATE USR SET %1=? WHERE UID=?").arg(column);
+        if (held) {
+            WriteHeldOpen other(db, [&](Connection &c) { c.exec(change, {theirs, uid}); });
+            a.click(button);
+            QCOMPARE(other.finish(), QString());
+        } else {
+            elsewhere(db, change, {theirs, uid});
+            a.click(button);
+        }
+        const int asked = deleting ? 1 : 0;
+        if (written) {
+            QCOMPARE(boxes.count(), asked);
+            QCOMPARE(LookupValue("USR", column, "UID=?", {uid}), theirs);
+            if (deleting) {
+                QCOMPARE(CountRows("USR", "UID=?", {2}), 0);
+                QCOMPARE(CountRows("UsrRight", "UID=?", {2}), 0);
+            } else {
+                QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(), QStringLiteral("Till 3"));
+                QVERIFY(VerifyPassword("mine", storedPW(2)));
+            }
+            return;
+        }
+        // Nothing of this page was written: Bob is as they left him.
+        QCOMPARE(boxes.count(), asked + 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("This user was changed at another workstation after it was chosen here, so %1. The "
+                                "list now shows the users as they are stored: choose the user again to see the change.")
+                     .arg(deleting ? "it was not deleted" : "nothing was saved"));
+        QCOMPARE(LookupValue("USR", column, "UID=?", {2}), theirs);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(),
+                 column == "Details" ? QStringLiteral("Theirs") : QStringLiteral("d"));
+        QVERIFY(VerifyPassword(column == "PW" ? "theirs" : "secret", storedPW(2)));
+        QCOMPARE(storedRights(2), pattern(0));
+        // The list shows Bob as stored now.
+        QCOMPARE(a.gridRow("GRD", 2).mid(1).join('|'),
+                 queryRows(Conn, "SELECT UID, Name, Details, Login FROM USR WHERE UID=?", {2}).value(0));
+
+        // Chosen again, he shows with their change, and Save then writes.
+        a.chooseUserRow(2);
+        if (column != "PW")
+            QCOMPARE(a.text(column == "Name" ? "Text3" : column == "Details" ? "Text4" : "Text5"), theirs.toText());
+        a.type("Text4", "Till 3");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), asked + 1);
+        QCOMPARE(LookupValue("USR", "Details", "UID=?", {2}).toText(), QStringLiteral("Till 3"));
+        QVERIFY(VerifyPassword(column == "PW" ? "theirs" : "secret", storedPW(2)));
+    }
+
     void administratorPassword_data()
     {
         QTest::addColumn<QString>("old");
@@ -387,7 +619,9 @@ private slots:
         QTest::newRow("trailing blank kept") << " admin " << "New " << "New "
                                              << "Login Changed" << "" << "TgBlAHcAIAAA";
         QTest::newRow("empty") << "admin" << "" << ""
-                               << "Login Changed" << "" << "AA==";
+                               << "The administrator password must not be empty." << "Text8" << admin;
+        QTest::newRow("blanks only") << "admin" << "   " << "   "
+                                     << "The administrator password must not be empty." << "Text8" << admin;
     }
     void administratorPassword()
     {
@@ -431,8 +665,8 @@ private slots:
         QCOMPARE(AdminPW, now.trimmed());
     }
 
-    // Without a readable administrator password nothing opens the gate; an
-    // empty password that is stored as such does.
+    // Without a readable administrator password nothing opens the gate (an
+    // empty one that is stored as such is a blank password: below).
     void gateWithoutAStoredPassword_data()
     {
         QTest::addColumn<QString>("statement");
@@ -442,7 +676,6 @@ private slots:
         QTest::newRow("not base64") << "UPDATE Info SET Valu3='**' WHERE NBR=?" << false;
         QTest::newRow("empty text") << "UPDATE Info SET Valu3='' WHERE NBR=?" << false;
         QTest::newRow("blanks only") << "UPDATE Info SET Valu3='  ' WHERE NBR=?" << false;
-        QTest::newRow("stored empty") << "UPDATE Info SET Valu3='AA==' WHERE NBR=?" << true;
     }
     void gateWithoutAStoredPassword()
     {
@@ -464,6 +697,101 @@ private slots:
         clear.enter("Text3");
         QCOMPARE(clear.enabled("Check2"), opens);
         QCOMPARE(boxes.count(), opens ? 0 : 2);
+    }
+
+    // A database made with a blank administrator password: whatever is typed
+    // at the gate, the two boxes of the first password ask for a real one
+    // (blanks refused there too); until it is set nothing opens, the data
+    // clearing window neither. Once set, the gate works as always.
+    void aBlankAdministratorPasswordGetsARealOne_data()
+    {
+        QTest::addColumn<QString>("blank");  // the password stored
+        QTest::addColumn<QString>("typed");  // at the gate
+        QTest::addColumn<QString>("chosen"); // in the dialog; empty: cancelled
+        QTest::addColumn<bool>("theirsFirst"); // another workstation sets one meanwhile
+        QTest::newRow("empty, nothing typed, cancelled") << "" << "" << "" << false;
+        QTest::newRow("blanks, blanks typed, cancelled") << "   " << "  " << "" << false;
+        QTest::newRow("empty, something typed, set") << "" << "anything" << "N3w pass" << false;
+        QTest::newRow("blanks, nothing typed, set") << "  " << "" << "N3w pass" << false;
+        QTest::newRow("set at another workstation meanwhile") << "" << "" << "N3w pass" << true;
+    }
+    void aBlankAdministratorPasswordGetsARealOne()
+    {
+        QFETCH(QString, blank);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(bool, theirsFirst);
+        FreshDatabase db;
+        Conn.exec("UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64(blank), 4});
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        QString title;
+        bool blanksRefused = false;
+        auto seen = onNextDialog<FirstAdminPasswordDialog>([&](FirstAdminPasswordDialog *d) {
+            title = d->windowTitle();
+            QTest::keyClicks(d->txtPW1, "   ");
+            QTest::keyClicks(d->txtPW2, "   ");
+            QTest::keyClick(d->txtPW2, Qt::Key_Return);
+            blanksRefused = d->isVisible() && !d->cmdOK->isEnabled()
+                            && d->lblHint->text() == QStringLiteral("The administrator password must not be empty.");
+            if (chosen.isEmpty()) {
+                QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+                return;
+            }
+            if (theirsFirst)
+                elsewhere(db, "UPDATE Info SET Valu3=? WHERE NBR=?", {EncodeBase64("Their pass"), 4});
+            for (QLineEdit *box : {d->txtPW1, d->txtPW2}) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, chosen);
+            }
+            QTest::keyClick(d->txtPW2, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject(); // the test fails below, it does not wait for ever
+        });
+        a.passGate(typed);
+        QVERIFY(*seen);
+        QCOMPARE(title, QStringLiteral("Administrator Password"));
+        QVERIFY(blanksRefused);
+        QVERIFY(!a.tabs()->isVisible());
+        QCOMPARE(a.text("Text1"), QString());
+        QCOMPARE(a.focusName(), QStringLiteral("Text1"));
+        const QString valu3 = LookupValue("Info", "Valu3", "NBR=?", {4}).toText();
+
+        if (chosen.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(valu3, EncodeBase64(blank));
+            frmDataClear dataClear;
+            dataClear.show();
+            WindowDriver clear(&dataClear);
+            clear.type("Text3", typed);
+            clear.enter("Text3");
+            QVERIFY(!clear.enabled("Check2"));
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, QStringLiteral("Password is invalid. Cannot login."));
+            return;
+        }
+        const QString now = theirsFirst ? QStringLiteral("Their pass") : chosen;
+        QCOMPARE(valu3, EncodeBase64(now));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 theirsFirst ? QStringLiteral("Another workstation has set the administrator password meanwhile, so "
+                                              "the one typed here was not stored. Type that password to open the "
+                                              "Admin Section.")
+                             : QStringLiteral("The administrator password is set. Type it in \"Enter Password:\" to "
+                                              "open the Admin Section."));
+
+        // From now on the gate compares as always: no dialog, an empty entry
+        // refused, the password set opens it.
+        auto again = onNextModal([](QWidget *w) { w->close(); }, 300);
+        a.passGate("");
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("Password Invalid. Can not login"));
+        a.passGate(" " + now);
+        QVERIFY(a.tabs()->isVisible());
+        QCOMPARE(boxes.count(), 2);
+        QTest::qWait(350);
+        QVERIFY(!*again);
     }
 
     void administratorPasswordWithoutItsRow()
@@ -791,6 +1119,7 @@ private slots:
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
         addRights(4, {1, 2, 3, 4, 5, 6, 7, 8}, pattern(0));
         a.type("Text3", "Newcomer");
+        a.type("Text6", "n");
         a.click("Command3");
         QCOMPARE(a.text("Text2"), QStringLiteral("4"));
         QCOMPARE(storedRights(4), zeros());
@@ -845,6 +1174,7 @@ private slots:
             a.click("Command4"); // a new user, under a number proposed now
             const QString name = QStringLiteral("%1 %2").arg(SystemInfo::ComputerName()).arg(r);
             a.type("Text3", name);
+            a.type("Text6", "p");
             a.click("Command3");
             saved.insert(a.text("Text2").toInt(), name);
         }
@@ -877,6 +1207,7 @@ private slots:
         QVERIFY2(boxes.last().text.contains("No new number is left in the table USR"), qPrintable(boxes.last().text));
         a.passGate();
         a.type("Text3", "One more");
+        a.type("Text6", "m");
         a.click("Command3");
         QCOMPARE(boxes.count(), 2);
         QVERIFY(boxes.last().text.contains("No new number is left"));

@@ -656,12 +656,7 @@ private slots:
         QString title;
         bool askedTwice = false, doneWithOK = false;
         QString madeState; // how the dialog stood once the database was made
-        auto seen = onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<FirstAdminPasswordDialog *>(w);
-            if (!d) {
-                w->close();
-                return;
-            }
+        auto seen = onNextDialog<FirstAdminPasswordDialog>([&](FirstAdminPasswordDialog *d) {
             title = d->windowTitle();
             said << d->lblIntro->text();
             QTest::keyClicks(d->txtPW1, "Brew!");
@@ -906,6 +901,34 @@ private slots:
         QCOMPARE(d.password(), QStringLiteral("Brew!"));
         QCOMPARE(d.txtPW1->echoMode(), QLineEdit::Password);
         QCOMPARE(d.txtPW2->echoMode(), QLineEdit::Password);
+    }
+
+    // Blanks alone are no administrator password: the gate compares without
+    // the blanks around, so they would open it to anybody.
+    void theFirstPasswordIsNotBlanks()
+    {
+        QStringList tried;
+        FirstAdminPasswordDialog d;
+        d.setPreparer([&](const QString &password) { tried << password; });
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClicks(d.txtPW1, "   ");
+        QCOMPARE(d.lblHint->text(), QStringLiteral("The administrator password must not be empty."));
+        QTest::keyClick(d.txtPW1, Qt::Key_Return);
+        QTest::keyClicks(d.txtPW2, "   ");
+        QVERIFY(!d.cmdOK->isEnabled());
+        QCOMPARE(d.lblHint->text(), QStringLiteral("The administrator password must not be empty."));
+        QTest::keyClick(d.txtPW2, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QVERIFY(!d.made());
+        QVERIFY(tried.isEmpty());
+        // Blanks around a password are fine.
+        QTest::keyClicks(d.txtPW1, "x");
+        QTest::keyClicks(d.txtPW2, "x");
+        QVERIFY(d.cmdOK->isEnabled());
+        QTest::keyClick(d.txtPW2, Qt::Key_Return);
+        QCOMPARE(tried, QStringList{"   x"});
+        QVERIFY(d.made());
     }
 
     // Making the database fails (a full disk, a folder that cannot be

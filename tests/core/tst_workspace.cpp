@@ -152,7 +152,7 @@ private slots:
         QVERIFY(admin);
         WindowDriver a(admin);
         a.type("Text3", "Zara");
-        a.focus("Text6");
+        a.type("Text6", "z");
         a.enter("Text6"); // moves on to "&Save"
         QCOMPARE(QApplication::focusWidget(), a.c("Command3"));
         QVERIFY(pressFocusedButton(Qt::Key(key)));

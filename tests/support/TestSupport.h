@@ -359,6 +359,19 @@ QString cutTextInView(const WindowDriver &d, const QString &grid);
 // before the step that opens the window, which returns once `act` has closed
 // it. The flag tells whether a modal window came within `timeoutMs`.
 std::shared_ptr<bool> onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
+// The same for a dialog of class T: another modal window that comes first is
+// closed, and `act` is not run.
+template <class T> std::shared_ptr<bool> onNextDialog(std::function<void(T *)> act, int timeoutMs = 5000)
+{
+    return onNextModal(
+        [act = std::move(act)](QWidget *w) {
+            if (T *dialog = qobject_cast<T *>(w))
+                act(dialog);
+            else
+                w->close();
+        },
+        timeoutMs);
+}
 
 } // namespace TestSupport
 
