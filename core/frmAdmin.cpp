@@ -1,5 +1,6 @@
 #include "frmAdmin.h"
 
+#include "EntryBox.h"
 #include "EncodeModule.h"
 #include "ModUserRight.h"
 #include "Module1.h"
@@ -8,6 +9,7 @@
 #include "Passwords.h"
 #include "ReportLayout.h"
 #include "UserAccounts.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 #include "frmMD.h"
 
@@ -154,6 +156,8 @@ QWidget *frmAdmin::buildUsersPage()
         auto *b = new QLineEdit(Frame1);
         b->setObjectName(name);
         setBase(b, LightGreen);
+        // A chosen user's name and details show from their first letter.
+        ShowBeginning(b);
         return b;
     };
     Text2 = box(QStringLiteral("Text2"));
@@ -191,6 +195,8 @@ QWidget *frmAdmin::buildUsersPage()
     GRD = new FlexGrid(page);
     GRD->setObjectName(QStringLiteral("GRD"));
     setBase(GRD, LightGreen);
+    // A name or details wider than the column are shown whole all the same.
+    WholeText::install(*GRD);
 
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(Frame1);
@@ -325,6 +331,7 @@ void frmAdmin::fillUserList()
 {
     // The list never shows the stored passwords.
     FillGrid(QStringLiteral("SELECT UID, Name, Details, Login FROM USR ORDER BY UID"), *GRD);
+    WholeText::fitRows(*GRD);
 }
 
 void frmAdmin::Form_Load()
@@ -335,6 +342,7 @@ void frmAdmin::Form_Load()
         fillUserList();
         GRD->setColWidth(2, 2000);
         GRD->setColWidth(3, 2000);
+        WholeText::fitRows(*GRD);
     });
     // The gate always compares with the password stored now.
     LoadAdminPW();

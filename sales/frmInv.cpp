@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ComboBox.h"
+#include "EntryBox.h"
 #include "FlexGrid.h"
 #include "FormLook.h"
 #include "InvoicePictures.h"
@@ -252,6 +253,7 @@ QLineEdit *lineBox(QWidget *parent, const QString &name, int maxLength = 0)
     b->setObjectName(name);
     if (maxLength > 0)
         LimitLength(b, maxLength);
+    ShowBeginning(b);
     return b;
 }
 
