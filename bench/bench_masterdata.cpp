@@ -125,17 +125,18 @@ int main(int argc, char **argv)
                 [] { openMasterData(MasterPage::MenuItems); }, {rawStatements(Statements)}, true, closeMasterData);
 
         addUsers(100000);
+        frmAdmin *admin = nullptr;
         compare("open the administration window, 100,000 users", 9, 1,
-                [] {
-                    auto *admin = new frmAdmin;
+                [&] {
+                    admin = new frmAdmin;
                     admin->resize(1366, 700);
                     admin->show();
                     auto *gate = admin->findChild<QLineEdit *>(QStringLiteral("Text1"));
                     gate->setText(QString::fromLatin1(TestSupport::FreshDatabase::AdminPassword));
                     emit gate->returnPressed();
                     (void)admin->findChild<FlexGrid *>(QStringLiteral("GRD"))->grab(); // the list painted
-                    delete admin;
                 },
-                {rawStatements({"SELECT max(UID) FROM USR", UserList, "SELECT Valu3 FROM Info WHERE NBR=4"})}, true);
+                {rawStatements({"SELECT max(UID) FROM USR", UserList, "SELECT Valu3 FROM Info WHERE NBR=4"})}, true,
+                [&] { delete admin; }); // closing is no part of opening
     });
 }
