@@ -4,12 +4,23 @@
 // its text: the next key of each of the six tables, the category list of the
 // combo, and the six lists. (The category key is quoted: PostgreSQL has a
 // hidden column of that name, which the program's connection quotes for it.)
+// Then the same on a menu of 100,000 items whose names are too long for
+// their column and take further lines, its list on screen; and the
+// administration window's user list of 100,000 users with long names and
+// details, on screen once the gate is passed, against the statements its
+// opening needs. The lists fit only the rows in view, so each figure should
+// stay within 1.5 times its raw statements.
 //
 //   bench_masterdata [sqlite|postgres]   (postgres uses POS_PG_SOCKET_DIR/PORT)
 
 #include "BenchSupport.h"
+#include "FlexGrid.h"
 #include "ModUserRight.h"
+#include "frmAdmin.h"
 #include "frmSaleRel.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
 
 
 using namespace Bench;
@@ -50,6 +61,43 @@ void addSmallTables()
     tx.commit();
 }
 
+// Items from `from` on, up to `to`, each named at length.
+void addLongItems(int from, int to)
+{
+    Transaction tx(Conn);
+    Conn.exec(QStringLiteral("INSERT INTO MenuItem (SNO, MCode, MName, Cost, SPrice, CTID, StockID)"
+                             " SELECT x, 'C' || x, ? || x || ?, (x % 997) * 0.25, (x % 997) * 0.4, x % 20 + 1, 0"
+                             " FROM (SELECT x + ? AS x FROM ")
+                  + counter(to - from + 1) + QStringLiteral(") AS m"),
+              {QStringLiteral("Chicken Karahi Family Platter "), QStringLiteral(" with Garlic Naan and Raita"),
+               from - 1});
+    tx.commit();
+}
+
+const QString UserList = QStringLiteral("SELECT UID, Name, Details, Login FROM USR ORDER BY UID");
+
+void addUsers(int users)
+{
+    Transaction tx(Conn);
+    Conn.exec(QStringLiteral("INSERT INTO USR (UID, Name, Details, Login, PW) SELECT x, ? || x, ? || x, 'login' || x,"
+                             " 'h' FROM ")
+                  + counter(users),
+              {QStringLiteral("Muhammad Abdul Rehman Khan "),
+               QStringLiteral("Evening cashier at the counter beside the terrace, number ")});
+    tx.commit();
+}
+
+void openMasterData(MasterPage page)
+{
+    (void)frmSaleRel::Open(page)->grab(); // until its page is painted
+}
+
+void closeMasterData()
+{
+    frmSaleRel::Current()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,16 +111,32 @@ int main(int argc, char **argv)
 
         std::vector<QString> texts;
         QSqlQuery raw = plainQuery();
-        compare("open the master data window, 5,000 items", 15, 1,
-                [] { (void)frmSaleRel::Open()->grab(); }, // until its first page is painted
-                {{"raw statements with texts", [&] {
-                      for (const QString &sql : Statements)
-                          runText(raw, sql, &texts);
-                  }}},
-                true,
-                [] {
-                    frmSaleRel::Current()->close();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                });
+        const auto rawStatements = [&](const QStringList &statements) {
+            return Baseline{"raw statements with texts", [&, statements] {
+                                for (const QString &sql : statements)
+                                    runText(raw, sql, &texts);
+                            }};
+        };
+        compare("open the master data window, 5,000 items", 15, 1, [] { openMasterData(MasterPage::Keep); },
+                {rawStatements(Statements)}, true, closeMasterData);
+
+        addLongItems(5001, 100000);
+        compare("open the master data window, 100,000 long item names", 9, 1,
+                [] { openMasterData(MasterPage::MenuItems); }, {rawStatements(Statements)}, true, closeMasterData);
+
+        addUsers(100000);
+        frmAdmin *admin = nullptr;
+        compare("open the administration window, 100,000 users", 9, 1,
+                [&] {
+                    admin = new frmAdmin;
+                    admin->resize(1366, 700);
+                    admin->show();
+                    auto *gate = admin->findChild<QLineEdit *>(QStringLiteral("Text1"));
+                    gate->setText(QString::fromLatin1(TestSupport::FreshDatabase::AdminPassword));
+                    emit gate->returnPressed();
+                    (void)admin->findChild<FlexGrid *>(QStringLiteral("GRD"))->grab(); // the list painted
+                },
+                {rawStatements({"SELECT max(UID) FROM USR", UserList, "SELECT Valu3 FROM Info WHERE NBR=4"})}, true,
+                [&] { delete admin; }); // closing is no part of opening
     });
 }

@@ -54,6 +54,8 @@ void ShowDataClearWindow()
     if (!dataClearWindow) {
         dataClearWindow = new frmDataClear(mainWindow());
         dataClearWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the main window, where the person is looking, title bar on screen.
+        WindowHost::centreOver(dataClearWindow, mainWindow());
     }
     bringToFront(dataClearWindow);
 }

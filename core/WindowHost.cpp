@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace WindowHost {
 namespace {
 ChildShower &shower()
@@ -78,6 +80,24 @@ void placeInWorkspace(QWidget *window, int left)
     const QRect area = workspaceArea(window);
     const int frameHeight = expectedFrameSize(window).height();
     const int top = area.top() + std::max(0, (area.height() - frameHeight) / 3);
+    window->move(left, top);
+}
+
+void centreOver(QWidget *window, const QWidget *owner)
+{
+    Desktop::install();
+    window->adjustSize();
+    const QSize frame = expectedFrameSize(window);
+    const QRect over = owner ? owner->frameGeometry() : workspaceArea(window);
+    const QScreen *screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : over;
+    // Centred, then pushed back onto the screen: the title bar first.
+    int left = over.left() + (over.width() - frame.width()) / 2;
+    int top = over.top() + (over.height() - frame.height()) / 2;
+    left = std::max(room.left(), std::min(left, room.right() + 1 - frame.width()));
+    top = std::max(room.top(), std::min(top, room.bottom() + 1 - frame.height()));
     window->move(left, top);
 }
 

@@ -35,6 +35,12 @@ QSize expectedFrameSize(QWidget *window);
 // of the free height down (the window system places the frame, title bar
 // included, where it is told).
 void placeInWorkspace(QWidget *window, int left);
+
+// Places a window of its own, before it is first shown, with its frame
+// centred over `owner`'s frame (the main window, say) and wholly on the
+// screen's area available to windows, title bar included. Without an owner:
+// centred in the workspace.
+void centreOver(QWidget *window, const QWidget *owner);
 } // namespace WindowHost
 
 // The one open window of a kind (a window class W derives from

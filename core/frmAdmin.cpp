@@ -1,5 +1,6 @@
 #include "frmAdmin.h"
 
+#include "EntryBox.h"
 #include "EncodeModule.h"
 #include "FirstAdminPasswordDialog.h"
 #include "ModUserRight.h"
@@ -9,6 +10,7 @@
 #include "Passwords.h"
 #include "ReportLayout.h"
 #include "UserAccounts.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 #include "frmMD.h"
 
@@ -185,6 +187,8 @@ QWidget *frmAdmin::buildUsersPage()
         auto *b = new QLineEdit(Frame1);
         b->setObjectName(name);
         setBase(b, LightGreen);
+        // A chosen user's name and details show from their first letter.
+        ShowBeginning(b);
         return b;
     };
     Text2 = box(QStringLiteral("Text2"));
@@ -222,6 +226,8 @@ QWidget *frmAdmin::buildUsersPage()
     GRD = new FlexGrid(page);
     GRD->setObjectName(QStringLiteral("GRD"));
     setBase(GRD, LightGreen);
+    // A name or details wider than the column are shown whole all the same.
+    WholeText::install(*GRD);
 
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(Frame1);
@@ -351,6 +357,7 @@ void frmAdmin::fillUserList()
 {
     // The list never shows the stored passwords.
     FillGrid(QStringLiteral("SELECT UID, Name, Details, Login FROM USR ORDER BY UID"), *GRD);
+    WholeText::fitRows(*GRD);
 }
 
 void frmAdmin::Form_Load()
@@ -361,6 +368,7 @@ void frmAdmin::Form_Load()
         fillUserList();
         GRD->setColWidth(2, 2000);
         GRD->setColWidth(3, 2000);
+        WholeText::fitRows(*GRD);
     });
     // The gate always compares with the password stored now.
     LoadAdminPW();

@@ -3,6 +3,7 @@
 #include "FormLook.h"
 
 #include "AdminWindows.h"
+#include "EntryBox.h"
 #include "MessageBox.h"
 #include "ModUserRight.h"
 #include "Module1.h"
@@ -169,8 +170,12 @@ frmLogin::frmLogin(QWidget *parent)
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setEchoMode(QLineEdit::Password);
     setTextColour(Text3, QColor(128, 0, 0));
-    for (QLineEdit *box : {Text1, Text2, Text3})
+    for (QLineEdit *box : {Text1, Text2, Text3}) {
         box->setMinimumWidth(230);
+        // The server and user names read from the workstation's files show
+        // from their beginning.
+        ShowBeginning(box);
+    }
 
     Label11 = label(Frame1, "Label11", QStringLiteral("Login As:"));
     Label10 = label(Frame1, "Label10", QString());

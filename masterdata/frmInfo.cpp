@@ -1,5 +1,6 @@
 #include "frmInfo.h"
 
+#include "EntryBox.h"
 #include "FileDialog.h"
 #include "MessageBox.h"
 #include "ModUserRight.h"
@@ -134,6 +135,8 @@ QLineEdit *frmInfo::box(const QString &name, QWidget *parent)
 {
     auto *b = new QLineEdit(parent);
     b->setObjectName(name);
+    // The stored lines show from their beginning.
+    ShowBeginning(b);
     m_boxes << b;
     return b;
 }

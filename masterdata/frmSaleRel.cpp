@@ -2,6 +2,7 @@
 #include "rptMenuItems.h"
 
 #include "ComboBox.h"
+#include "EntryBox.h"
 #include "FlexGrid.h"
 #include "FormLook.h"
 #include "MessageBox.h"
@@ -11,6 +12,7 @@
 #include "PictureButton.h"
 #include "ShowReport.h"
 #include "UpDown.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 
 #include <QAbstractSpinBox>
@@ -211,6 +213,9 @@ void frmSaleRel::BuildPages()
             top->addLayout(buttonColumn);
             v->addLayout(top);
             p.list = new FlexGrid(p.widget);
+            // The columns keep their widths; a name wider than its column
+            // is shown whole all the same.
+            WholeText::install(*p.list);
             v->addWidget(p.list, 1);
         }
 
@@ -230,6 +235,8 @@ void frmSaleRel::BuildPages()
             if (maxLength > 0)
                 LimitLength(b, maxLength);
             b->setReadOnly(readOnly);
+            // A stored name loaded or saved shows from its first letter.
+            ShowBeginning(b);
             w->m_boxes.push_back(b);
             p.boxes << b;
             if (!label.isEmpty())
@@ -519,6 +526,7 @@ void frmSaleRel::BuildPages()
             c->lineEdit()->setReadOnly(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setFixedWidth(300);
+            ShowBeginning(c->lineEdit());
         }
         b->field(QStringLiteral("Category:"), Combo2);
         b->field(QStringLiteral("Stock Item:"), Combo3);
@@ -666,6 +674,7 @@ void frmSaleRel::LoadGrid(Page &p)
     for (int c : {2, 3})
         if (c < p.list->Cols())
             p.list->setColAlignment(c, FlexGrid::Align::Left);
+    WholeText::fitRows(*p.list);
     // A category saved or deleted is offered on the menu items page at once.
     if (p.index == int(MasterPage::Category) && !m_loading)
         FillCategoryCombo();

@@ -4,6 +4,7 @@
 #include "frmInvLook.h"
 
 #include "ComboBox.h"
+#include "EntryBox.h"
 #include "FlexGrid.h"
 #include "FormLook.h"
 #include "InvoicePictures.h"
@@ -92,6 +93,7 @@ QLineEdit *lineBox(QWidget *parent, const QString &name, int maxLength = 0)
     b->setObjectName(name);
     if (maxLength > 0)
         LimitLength(b, maxLength);
+    ShowBeginning(b);
     return b;
 }
 

@@ -332,6 +332,39 @@ private slots:
                 QVERIFY(!cell.startsWith("$argon2"));
     }
 
+    // A long name and details: the list shows them whole in their cells (or
+    // wrapped within the row), and the boxes show them from their first
+    // letter when the user is chosen and after Save.
+    void longNamesShownWhole()
+    {
+        FreshDatabase db;
+        const QString name = QStringLiteral("Muhammad Abdul Rehman Khan Niazi");
+        const QString details = QStringLiteral("Evening cashier at the counter beside the terrace, who also keeps the "
+                                               "take-away window on Fridays");
+        addUser(1, "Ali", "first");
+        Conn.exec("INSERT INTO USR (UID, Name, Details, Login, PW) VALUES (?,?,?,?,?)",
+                  {2, name, details, "mabdulrehmankhanniazi", HashPassword("second")});
+        ScriptedMessageBoxes boxes;
+        Admin a;
+        a.passGate();
+        QCOMPARE(a.gridRow("GRD", 2).mid(1), (QStringList{"2", name, details, "mabdulrehmankhanniazi"}));
+        QCOMPARE(cutText(a, "GRD"), QString());
+
+        a.chooseUserRow(2);
+        const auto *box = a.c<QLineEdit>("Text4");
+        QVERIFY(box->fontMetrics().horizontalAdvance(details) > box->width()); // it takes scrolling
+        for (const char *b : {"Text3", "Text4", "Text5"})
+            QCOMPARE(shownFrom(a, b), a.text(b));
+
+        // Typed anew and saved: the focus has moved on, the box shows the
+        // beginning of what was typed.
+        a.type("Text4", details + " and Saturdays");
+        a.click("Command3");
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(shownFrom(a, "Text4"), details + " and Saturdays");
+        QCOMPARE(cutText(a, "GRD"), QString());
+    }
+
     void deleteUser_data()
     {
         QTest::addColumn<bool>("yes");

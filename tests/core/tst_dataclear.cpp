@@ -289,6 +289,43 @@ private slots:
         QVERIFY(!WindowDriver(second).enabled("Check1"));
         delete second;
     }
+
+    // It opens over the main window, centred on it, its frame (title bar
+    // included) wholly on the screen even where the main window is not.
+    void opensOverTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::newRow("main window at the screen's middle") << QRect(140, 90, 560, 420);
+        QTest::newRow("main window in a corner") << QRect(10, 20, 420, 300);
+        QTest::newRow("main window partly off the screen") << QRect(-300, -200, 600, 400);
+    }
+    void opensOverTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        FreshDatabase db;
+        ScriptedMessageBoxes boxes;
+        MainWindowWithLauncher program;
+        program.md.setWindowState(Qt::WindowNoState);
+        program.md.setGeometry(main);
+        QTRY_COMPARE(program.md.geometry(), main);
+        ShowDataClearWindow();
+        QPointer<QWidget> w = shownWindow("frmDataClear");
+        QVERIFY(w);
+        const QRect frame = w->frameGeometry();
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                        .arg(frame.x()).arg(frame.y())
+                                                        .arg(frame.width()).arg(frame.height())));
+        const QRect over = program.md.frameGeometry().intersected(screen);
+        if (program.md.frameGeometry() == over) {
+            QVERIFY(qAbs(frame.center().x() - over.center().x()) <= 1);
+            QVERIFY(qAbs(frame.center().y() - over.center().y()) <= 1);
+        } else {
+            // Over the part of the main window that is on the screen.
+            QVERIFY(over.intersects(frame));
+        }
+        delete w;
+    }
 };
 
 QTEST_MAIN(TestDataClear)

@@ -243,6 +243,30 @@ private slots:
         QCOMPARE(row("SELECT Des1, Valu1 FROM Info WHERE NBR=?", {5}), QStringLiteral("Inv Print Direct|1"));
     }
 
+    // Stored lines longer than their boxes show from their first letter: on
+    // the right for a line written from right to left.
+    void longLinesShowTheirBeginning()
+    {
+        FreshDatabase db;
+        Workstation ws;
+        const QString name = QStringLiteral("The Golden Garden Family Restaurant, Barbecue and Karahi House, "
+                                            "Main Boulevard Branch");
+        const QString english = QStringLiteral("Dr. Muhammad Abdul Rehman Khan Niazi, Consultant Physician and "
+                                               "Head of the Department of Internal Medicine");
+        const QString arabic = QStringLiteral("مطعم الحديقة الذهبية للمأكولات الشرقية والغربية والمشويات الطازجة "
+                                              "يوميا من الصباح حتى منتصف الليل في الفرع الرئيسي");
+        exec("INSERT INTO Info (SNO, Valu, Valu2, CHK) VALUES (?,?,?,?)", {1, name, "..", 0});
+        exec("INSERT INTO Info (SNO, Valu, Valu2, CHK) VALUES (?,?,?,?)", {4, english, arabic, 0});
+        Info win;
+        for (const auto &[box, text] : {std::pair{"Text1", name}, {"Dtxt1", english}, {"Text16", arabic}}) {
+            win.choosePageOf(box);
+            const auto *b = win.c<QLineEdit>(box);
+            QCOMPARE(b->text(), text);
+            QVERIFY(b->fontMetrics().horizontalAdvance(text) > b->width()); // it takes scrolling
+            QCOMPARE(shownFrom(win, box), text);
+        }
+    }
+
     void aFreshDatabaseKeepsTheSamples()
     {
         FreshDatabase db;

@@ -654,6 +654,65 @@ private slots:
 
     // ------------------------------------------------------- menu items --
 
+    // A long name is typed, saved, listed and loaded again: the list shows it
+    // whole in its cell (or wrapped within its row), and each box shows it
+    // from its first letter, after Save and after Edit alike.
+    void longNamesShownWhole_data()
+    {
+        const QString dish = QStringLiteral("Chicken Karahi Family Platter with Garlic Naan, Raita, Salad and Two Drinks");
+        const QString place = QStringLiteral("Upper Terrace beside the Fountain, Garden Wing, behind the Main Hall");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("longBoxes");
+        QTest::newRow("category") << 0 << QStringList{"Text3=" + dish, "Text2=" + place}
+                                  << QStringList{"Text3", "Text2"};
+        QTest::newRow("order type") << 1 << QStringList{"Text5=" + dish} << QStringList{"Text5"};
+        QTest::newRow("shift") << 2 << QStringList{"Text8=" + place, "Text9=8:00 AM", "Text19=4:00 PM"}
+                               << QStringList{"Text8"};
+        QTest::newRow("table") << 3 << QStringList{"Text11=" + place, "Text10=" + place}
+                               << QStringList{"Text11", "Text10"};
+        QTest::newRow("waiter") << 4 << QStringList{"Text14=Muhammad Abdul Rehman Khan Niazi Qureshi Siddiqui",
+                                                    "Text15=0300-1234567, 0321-7654321 (evenings only)"}
+                                << QStringList{"Text14", "Text15"};
+        QTest::newRow("menu item") << 5 << QStringList{"Text17=CKFP", "Text18=" + dish, "Text20=900", "Text21=1250"}
+                                   << QStringList{"Text18"};
+    }
+    void longNamesShownWhole()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, longBoxes);
+        FreshDatabase db;
+        addCategory(1, "Family Platters, Karahi and Handi Dishes with Naan");
+        ScriptedMessageBoxes boxes;
+        Window win{MasterPage(page)};
+        const QString key = win.text(KeyBoxes[page]);
+        win.fill(entries);
+        win.press(page, Save);
+        QCOMPARE(boxes.count(), 0);
+        for (const QString &box : longBoxes)
+            QCOMPARE(shownFrom(win, box), win.text(box));
+        QCOMPARE(cutText(win, PageLists[page]), QString());
+
+        win.press(page, New);
+        const int row = int(win.gridColumn(PageLists[page], 1).indexOf(key)) + 1;
+        QVERIFY(row > 0);
+        win.pick(page, row);
+        win.press(page, Edit);
+        for (const QString &box : longBoxes) {
+            const auto *b = win.c<QLineEdit>(box);
+            QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) > b->width()); // it takes scrolling
+            QCOMPARE(shownFrom(win, box), win.text(box));
+        }
+        if (page == 5)
+            QCOMPARE(shownFrom(win, "Combo2"), QStringLiteral("1   Family Platters, Karahi and Handi Dishes with Naan"));
+        // Every list shows its texts whole, each page in its turn.
+        for (int p = 0; p < 6; ++p) {
+            win.page(p);
+            QCOMPARE(cutText(win, PageLists[p]), QString());
+        }
+    }
+
     void editMenuItemKeepsOrChangesItsCode()
     {
         FreshDatabase db;

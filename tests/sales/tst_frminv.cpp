@@ -444,6 +444,28 @@ private slots:
         QCOMPARE(win.text("Text7"), TimeText(QTime(9, 15, 0)));
     }
 
+    // A QT number longer than its box shows from its first character, as the
+    // invoice is reopened and after it is typed and the cashier moves on.
+    void aLongQtNumberShowsItsBeginning()
+    {
+        Cafe cafe;
+        const QString qt = QStringLiteral("TERRACE-2026-12-14-EVENING-PARTY-0042");
+        const int held = addInvoice({.table = 2, .qt = qt});
+        addLine(held, 1, "T1", "TEA", 1, 100);
+        Window win;
+        win.inv()->EditInvoice(held);
+        const auto *box = win.c<QLineEdit>("Text4");
+        QCOMPARE(box->text(), qt);
+        QVERIFY(box->fontMetrics().horizontalAdvance(qt) > box->width()); // it takes scrolling
+        QCOMPARE(shownFrom(win, "Text4"), qt);
+
+        win.type("Text4", "GARDEN-2026-12-14-LUNCH-0043");
+        QVERIFY(shownFrom(win, "Text4") != box->text()); // typing: the caret and its end in view
+        win.enter("Text4"); // on to the waiter
+        QCOMPARE(win.focusName(), QStringLiteral("Text2"));
+        QCOMPARE(shownFrom(win, "Text4"), QStringLiteral("GARDEN-2026-12-14-LUNCH-0043"));
+    }
+
     void theForecastNumberTakenMeanwhile()
     {
         Cafe cafe;

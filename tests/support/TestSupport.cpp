@@ -761,10 +761,12 @@ QString shownCut(FlexGrid *g)
                 return where + QStringLiteral("drawn at %1 points").arg(QFontInfo(fit.font).pointSizeF());
             // Drawn at all, where the cell is wholly on screen.
             QRect box;
-            if (row < g->FixedRows())
-                box = QRect(heading->mapTo(g, QPoint(heading->sectionViewportPosition(col), 0)),
-                            QSize(heading->sectionSize(col), heading->height()));
-            else if (const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), col));
+            if (row < g->FixedRows()) {
+                const QRect section(heading->sectionViewportPosition(col), 0, heading->sectionSize(col),
+                                    heading->height());
+                if (heading->rect().contains(section))
+                    box = QRect(heading->mapTo(g, section.topLeft()), section.size());
+            } else if (const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), col));
                      g->viewport()->rect().contains(cell))
                 box = QRect(g->viewport()->mapTo(g, cell.topLeft()), cell.size());
             if (!text.trimmed().isEmpty() && box.isValid() && !inked(shot, box.adjusted(2, 2, -2, -2)))
@@ -1303,6 +1305,28 @@ void ReadOnlyFiles::restore()
 {
     for (const QString &path : std::exchange(m_paths, {}))
         setImmutable(path, false);
+}
+
+} // namespace TestSupport
+
+// --------------------------------------------------------- entry boxes --
+namespace TestSupport {
+
+QString shownFrom(const WindowDriver &d, const QString &name)
+{
+    QWidget *x = d.c(name);
+    auto *line = qobject_cast<QLineEdit *>(x);
+    if (auto *combo = qobject_cast<QComboBox *>(x))
+        line = combo->lineEdit();
+    if (!line)
+        qFatal("control %s is no entry box", qPrintable(name));
+    // Painting places the text in the box as the person sees it.
+    (void)line->grab();
+    const QString text = line->text();
+    // The character at the side where the text starts: the left, or the
+    // right for a text written from right to left.
+    const int edge = text.isRightToLeft() ? line->width() - 1 : 0;
+    return text.mid(line->cursorPositionAt(QPoint(edge, line->height() / 2)));
 }
 
 } // namespace TestSupport

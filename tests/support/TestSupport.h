@@ -491,3 +491,13 @@ private:
 };
 
 } // namespace TestSupport
+
+// ---------------------------------------------------------- entry boxes --
+namespace TestSupport {
+
+// An entry box's text (or an editable combo box's) from the first character
+// the box shows at the side where the text starts: the whole text when its
+// beginning is in view, only its later part when the box is scrolled on.
+QString shownFrom(const WindowDriver &d, const QString &box);
+
+} // namespace TestSupport
