@@ -13,6 +13,7 @@
 #include "NumberText.h"
 #include "SalesValues.h"
 #include "SystemInfo.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 #include "WindowHost.h"
 
@@ -1104,6 +1105,7 @@ void frmInv::txtCode_Enter()
     }
     FillGrid(SearchQuery.arg(LikeEscapeClause()), *MSS, search);
     setWidths(MSS, SearchWidths, int(std::size(SearchWidths)));
+    WholeText::fitRows(*MSS);
     PlaceFloatingLists();
     MSS->show();
     MSS->raise();
@@ -1275,6 +1277,7 @@ void frmInv::ShowLines()
     const InvoiceStaging::Query q = m_staging.linesQuery(StagingTable(), invNo);
     FillGrid(q.sql, *MSD, q.params);
     setWidths(MSD, LineWidths, int(std::size(LineWidths)));
+    WholeText::fitRows(*MSD);
     CalcTotals();
 }
 

@@ -12,6 +12,7 @@
 #include "NameLabel.h"
 #include "ReportLayout.h"
 #include "SalesControls.h"
+#include "WholeText.h"
 #include "WindowAction.h"
 
 #include <QCheckBox>
@@ -277,6 +278,8 @@ void frmInv::BuildControls()
     QFont gridFont = font();
     gridFont.setPointSizeF(font().pointSizeF() + 1);
     MSD->setFont(gridFont);
+    // An item's name wider than its column is shown whole all the same.
+    WholeText::install(*MSD);
 
     Label13 = label(this, QStringLiteral("Label13"), QString());
     Label14 = label(this, QStringLiteral("Label14"), QString());
@@ -487,6 +490,7 @@ void frmInv::BuildControls()
     MSS->setFont(bold);
     MSS->setAlternatingRowColors(false);
     setBase(MSS, PickYellow);
+    WholeText::install(*MSS);
     MSS->hide();
 
     Timer1 = new QTimer(this);

@@ -466,6 +466,24 @@ private slots:
         QCOMPARE(shownFrom(win, "Text4"), QStringLiteral("GARDEN-2026-12-14-LUNCH-0043"));
     }
 
+    // A long item name shows whole in the line grid and in the item search
+    // list: smaller, or wrapped within its row.
+    void aLongItemNameShowsWhole()
+    {
+        Cafe cafe;
+        Conn.exec("INSERT INTO MenuItem (SNO, MCode, MName, Cost, SPrice, CTID, StockID) VALUES (?,?,?,?,?,?,?)",
+                  {5, "K1", "Chicken Karahi Family Platter with Garlic Naan and Raita", Decimal(900), Decimal(2400),
+                   1, 0});
+        Window win;
+        win.item("K1", "1");
+        QCOMPARE(win.gridRows("MSD"), 1);
+        QCOMPARE(cutText(win, "MSD"), QString());
+        win.type("txtCode", "Chicken");
+        win.enter("txtCode");
+        QVERIFY(shownIn(win, "MSS"));
+        QCOMPARE(cutText(win, "MSS"), QString());
+    }
+
     void theForecastNumberTakenMeanwhile()
     {
         Cafe cafe;
