@@ -19,9 +19,9 @@ namespace {
 // A database that cannot be reached is told once per thing the person does:
 // a click (but into a box), or a key that does more than type into a box
 // (Enter, Tab, Escape, a function key, an arrow key in a list, a key on a
-// button). The keys that
-// type a QT number or an item code each run a lookup: while the database
-// stays away they show nothing more after the first notice.
+// button). The keys that type a QT number or an item code each run a
+// lookup: while the database stays away they show nothing more after the
+// first notice.
 struct OutageNotice {
     int lastOutage = 0;      // the outage last told
     bool personActed = false; // since it was told
@@ -108,7 +108,6 @@ bool outageNoticeDue(int outage)
     const OutageNotice &n = outageNotice();
     return outage != n.lastOutage || n.personActed;
 }
-
 
 // Runs the action; on a failure shows it under `title`, or under the
 // failure's own title when `title` is empty.

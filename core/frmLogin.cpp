@@ -332,8 +332,7 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::FocusOut) {
             // Another control took the focus; a message box or another
             // program coming to the front does not count.
-            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            if (!FocusFromAnotherWindow(event))
                 Text1_LostFocus();
         }
     } else if (click && watched == Label10) {

@@ -542,17 +542,12 @@ void Connection::requireFileInPlace(const QString &statement)
 
 void Connection::ensureSession(const QString &statement)
 {
-    if (!m_broken) {
-        if (!m_target && !m_db.isValid())
-            throw DbError(QStringLiteral("The database connection is not open."), statement);
-        if (m_db.isValid() && m_db.isOpen())
-            return;
-        if (!m_target)
-            throw DbError(QStringLiteral("The database connection is not open."), statement);
-        broke(errorText(m_db.lastError()), statement); // noticed between statements
-    }
+    if (!m_broken && m_db.isValid() && m_db.isOpen())
+        return;
     if (!m_target)
         throw DbError(QStringLiteral("The database connection is not open."), statement);
+    if (!m_broken)
+        broke(errorText(m_db.lastError()), statement); // noticed between statements
     if (m_txDepth > 0)
         throw DbError::unreachable(QStringLiteral("the transaction went with the broken session"), statement,
                                    m_outage);

@@ -32,11 +32,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_box->setCursorPosition(0);
-        }
+        if (e->type() == QEvent::FocusOut && !FocusFromAnotherWindow(e))
+            m_box->setCursorPosition(0);
         return false;
     }
 
@@ -45,6 +42,12 @@ private:
 };
 
 } // namespace
+
+bool FocusFromAnotherWindow(const QEvent *e)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(e)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
 
 void ShowBeginning(QLineEdit *box)
 {

@@ -7,7 +7,13 @@
 // so does a box whose window loses the focus (to another window, a menu, a
 // message box), for the person to go on where they were.
 
+class QEvent;
 class QLineEdit;
 
 // Makes `box` show its beginning as above, from now on.
 void ShowBeginning(QLineEdit *box);
+
+// Whether a focus event comes from another window taking or giving back the
+// focus (a message box, a menu, another program), not from a move between
+// the controls of the window.
+bool FocusFromAnotherWindow(const QEvent *e);

@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "CopyLock.h"
+#include "EntryBox.h"
 #include "ComboBox.h"
 #include "FlexGrid.h"
 #include "FormLook.h"
@@ -57,14 +58,6 @@ const QString SearchQuery = QStringLiteral(
 bool isEnter(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-}
-
-// Events whose focus change comes from another window (a message box, a
-// popup) are no focus change inside this window.
-bool windowFocusChange(const QEvent *e)
-{
-    const auto reason = static_cast<const QFocusEvent *>(e)->reason();
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 void emptyGrid(FlexGrid *g)
@@ -207,7 +200,7 @@ bool frmInv::eventFilter(QObject *watched, QEvent *event)
 
     switch (event->type()) {
     case QEvent::FocusIn: {
-        if (windowFocusChange(event))
+        if (FocusFromAnotherWindow(event))
             break;
         if (isHeader(watched)) {
             SetHeaderColour(static_cast<QLineEdit *>(watched), FocusYellow);
@@ -223,7 +216,7 @@ bool frmInv::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusOut: {
-        if (windowFocusChange(event))
+        if (FocusFromAnotherWindow(event))
             break;
         if (isHeader(watched))
             SetHeaderColour(static_cast<QLineEdit *>(watched), White);
@@ -487,7 +480,7 @@ void frmInv::WB1_Click()
     }
     CurInvNo = done.invNo;
     m_state.remember(done.row);
-    NameStoredKeys();
+    NameShift();
     Text1->setText(QString::number(CurInvNo));
     WB1->setEnabled(false);
     txtCode->setEnabled(false);
@@ -711,13 +704,6 @@ void frmInv::KeyChanged(QLineEdit *box, QLabel *caption)
         ShowName(caption, key, name);
     }
     ShowSaveState();
-}
-
-void frmInv::NameStoredKeys()
-{
-    KeyChanged(Text3, LblTB);
-    KeyChanged(Text2, LblWN);
-    NameShift();
 }
 
 void frmInv::NameShift()
@@ -1434,10 +1420,8 @@ void frmInv::WB2_Click()
     if (const std::optional<int> table = own ? swapped.tableOf(*own, from, to) : std::nullopt) {
         const bool boxFollows = BoxKey(Text3->text()) == m_state.stored()->values.table;
         m_state.movedTo(*table);
-        if (boxFollows) {
+        if (boxFollows)
             Text3->setText(QString::number(*table));
-            NameStoredKeys();
-        }
     }
     LoadTableLists();
     if (!EditMode)

@@ -126,12 +126,12 @@ private:
     void ShowPickList(QLineEdit *under, int mode, const std::vector<std::pair<int, QString>> &rows);
     void SetHeaderColour(QLineEdit *box, const QColor &colour);
     // The name captions under the table and waiter boxes: each names the key
-    // it was shown for; a box changed to another key empties its caption
-    // until a lookup names it, and Save names the keys it stored.
+    // it was shown for, and follows its box: a number Save would store is
+    // named as it is typed, anything else is not named.
     void ShowName(QLabel *caption, int key, const QString &name);
     void KeyChanged(QLineEdit *box, QLabel *caption);
-    void NameStoredKeys();
-    // A shift typed as its number alone shows with its name.
+    // A shift typed as its number alone shows with its name (once the box is
+    // left, and on Save).
     void NameShift();
     // The table's caption: its name in capitals; table 0 is "Take Away" for
     // a take-away order and unnamed otherwise.
