@@ -317,9 +317,11 @@ void frmInv::clearAll()
     const bool reopened = EditMode;
     // Nothing of the previous invoice survives the reset: its stored row,
     // its lines, its order type's tax and discount and its names go first,
-    // so that no change handling below computes a figure with them.
-    m_state.forget();
+    // so that no change handling below computes a figure with them. The
+    // staged lines go first: a database that cannot be reached then leaves
+    // the window as it was, for the cashier to clear again.
     m_staging.clear();
+    m_state.forget();
     EditingLine = false;
     ForgetOrderType();
     LblTB->clear();

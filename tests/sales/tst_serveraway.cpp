@@ -105,6 +105,48 @@ private slots:
         QVERIFY(w.enabled("WB5"));
     }
 
+    // Clear after Paid meets the break at its first write (PostgreSQL: the
+    // session ended by another; SQLite: another program holds the write
+    // lock): one plain box, and the window stays as it was, the paid invoice
+    // paid; the next Clear starts the next invoice without asking.
+    void aClearThatMeetsTheBreakLeavesTheWindowAsItWas()
+    {
+        Cafe cafe;
+        signInCashier();
+        Window w;
+        w.dineIn("1", "Q1");
+        w.item("T1", "1");
+        w.save();
+        w.pay();
+        QCOMPARE(queryRows(Conn, "SELECT Rec, Locked FROM InvM"), QStringList{"116|False"});
+        const QString paidNo = w.text("Text1");
+
+        Connection other;
+        cafe.db.openSecond(other);
+        if (Conn.engine() == Engine::PostgreSQL) {
+            const Value mine = Conn.lookup("SELECT pg_backend_pid()");
+            other.lookup("SELECT pg_terminate_backend(?)", {mine});
+        } else {
+            Conn.exec("PRAGMA busy_timeout=50");
+            other.begin(); // BEGIN IMMEDIATE: the write lock
+        }
+        w.boxes.clear();
+        w.click("WanButton24");
+        QCOMPARE(w.boxes.count(), 1);
+        requireOnlyPlainWords(w.boxes);
+        QCOMPARE(w.text("Text1"), paidNo);
+        QCOMPARE(w.lines().size(), 1);
+        if (other.inTransaction())
+            other.rollback();
+        other.close();
+
+        w.boxes.clear();
+        w.click("WanButton24");
+        QCOMPARE(w.boxes.count(), 0); // a paid invoice: nothing to ask
+        QCOMPARE(w.lines().size(), 0);
+        QCOMPARE(w.text("Text1"), QString::number(paidNo.toInt() + 1));
+    }
+
     // While the database stays away (PostgreSQL: the server stopped; SQLite:
     // the file's folder taken away, met by the line it would write), the
     // keys that type a QT number or an item code tell it no more than once;
